@@ -24,7 +24,11 @@ char* copy_name(const char* s)
 
 u32 os_thread_id()
 {
-    return (u32)gettid();
+    // Every lock asks for the owner; a system call each time would dominate a store apply.
+    static thread_local u32 tid = 0;
+    if (tid == 0)
+        tid = (u32)gettid();
+    return tid;
 }
 
 void set_thread_name(u32 tid, const char* name)

@@ -1,0 +1,55 @@
+#include "params/tc_live_settings.h"
+
+tcLiveSettings* g_live_settings = nullptr;
+
+tcLiveSettings::tcLiveSettings(u16 count_, tcLiveSettingsCallback callback_)
+    : active_slot(0), callback(callback_), slots(new tsSlot[count_]), count(count_)
+{
+    tcSettings::mutex();
+    for (u16 i = 0; i < count; i++)
+    {
+        slots[i].summary = new tsPresetSummary();
+        name40_set(slots[i].summary->name, "Unknown");
+        slots[i].settings = new SETTINGS(&tcLiveSettings::slot_changed_cb, this, i);
+    }
+}
+
+tcLiveSettings::~tcLiveSettings()
+{
+    for (u16 i = 0; i < count; i++)
+    {
+        delete slots[i].summary;
+        delete slots[i].settings;
+    }
+    delete[] slots;
+}
+
+void tcLiveSettings::slot_changed_cb(void* context, u16 id, u16 set_id, u32 source)
+{
+    tcLiveSettings* self = static_cast<tcLiveSettings*>(context);
+    if (self && self->callback) self->callback(id, set_id, source);
+}
+
+SETTINGS* tcLiveSettings::get_settings(u16 slot) const
+{
+    return slot < count ? slots[slot].settings : nullptr;
+}
+
+int tcLiveSettings::set_summary(u16 slot, const tsPresetSummary* summary)
+{
+    if (slot >= count || !summary) return -1;
+    tcMutexLocker lock(g_settings_mutex);
+    tsPresetSummary* s = slots[slot].summary;
+    if (s->equals(*summary)) return -1;
+    s->copy_from(*summary);
+    s->lock = 0;
+    return 0;
+}
+
+int tcLiveSettings::get_summary(u16 slot, tsPresetSummary* out) const
+{
+    if (slot >= count || !out) return -1;
+    tcMutexLocker lock(g_settings_mutex);
+    out->copy_from(*slots[slot].summary);
+    return 0;
+}

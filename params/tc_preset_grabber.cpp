@@ -1,0 +1,15 @@
+#include "params/tc_preset_grabber.h"
+
+tcPresetGrabber* g_preset_grabber = nullptr;
+tcPresetPusher* g_preset_pusher = nullptr;
+
+tcPresetGrabber::tcPresetGrabber() : done(0), slot(PSET_SLOT_IDLE), settings(new SETTINGS()) {}
+
+tcPresetGrabber::~tcPresetGrabber()
+{
+    delete settings;
+}
+
+tcPresetPusher::tcPresetPusher() : done(0), slot(PSET_SLOT_IDLE) {}
+
+tcPresetPusher::~tcPresetPusher() {}
