@@ -38,7 +38,7 @@ private:
 
     u16 active_slot;
     tcLiveSettingsCallback callback;
-    tsSlot* slots;
+    tsSlot* slot_array; // not "slots": that is a Qt keyword macro
     u16 count;
 };
 
