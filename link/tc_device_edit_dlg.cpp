@@ -1,0 +1,82 @@
+#include "link/tc_device_edit_dlg.h"
+
+#include "cmn/util/qt/tc_dialog_hooks.h"
+#include "link/tc_ip_text.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+tcDeviceEditDlg::tcDeviceEditDlg(QString* name_io, QString* ip_io, bool name_fixed, QWidget* parent)
+    : QDialog(parent), name(name_io), ip(ip_io)
+{
+    setObjectName("tcDeviceEditDlg");
+    dlg_prepare(this);
+    setWindowTitle("Edit Device");
+    setFixedSize(284, 137);
+
+    QVBoxLayout* col = new QVBoxLayout(this);
+    QGroupBox* box = new QGroupBox("Device Info: ", this);
+    box->setObjectName("groupBox");
+    QGridLayout* grid = new QGridLayout(box);
+    QFont mono("SourceCodePro", 9);
+    nameEdit = new QLineEdit(box);
+    nameEdit->setObjectName("nameEdit");
+    nameEdit->setFont(mono);
+    ipaddrEdit = new QLineEdit(box);
+    ipaddrEdit->setObjectName("ipaddrEdit");
+    ipaddrEdit->setFont(mono);
+    grid->addWidget(new QLabel("Name:", box), 0, 0);
+    grid->addWidget(nameEdit, 0, 1);
+    grid->addWidget(new QLabel("IP Address:", box), 1, 0);
+    grid->addWidget(ipaddrEdit, 1, 1);
+    col->addWidget(box);
+    QHBoxLayout* row = new QHBoxLayout();
+    row->addStretch();
+    okButton = new QPushButton("OK", this);
+    okButton->setObjectName("okButton");
+    okButton->setDefault(true);
+    cancelButton = new QPushButton("Cancel", this);
+    cancelButton->setObjectName("cancelButton");
+    row->addWidget(okButton);
+    row->addWidget(cancelButton);
+    col->addLayout(row);
+    connect(okButton, &QPushButton::clicked, this, &tcDeviceEditDlg::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    validator = new QRegularExpressionValidator(QRegularExpression("^[a-zA-Z0-9 _]{1,40}$"), this);
+    nameEdit->setValidator(validator);
+    ipaddrEdit->setInputMask("009.009.009.009; ");
+    nameEdit->setText(name ? *name : QString());
+    ipaddrEdit->setText(ip ? *ip : QString());
+    if (name_fixed)
+    {
+        nameEdit->setFrame(false);
+        nameEdit->setEnabled(false);
+    }
+}
+
+void tcDeviceEditDlg::accept()
+{
+    QString n = nameEdit->text();
+    if (name) *name = n;
+    if (n.isEmpty()) return;
+    QString typed = ipaddrEdit->text();
+    typed.remove(' ').remove('\t');
+    QString canonical;
+    if (!ip_text_canonical(typed, &canonical))
+    {
+        dlg_message(this, QMessageBox::Warning, "Edit Device",
+                    QString("\"%1\" is not a valid IPv4 address.").arg(typed));
+        ipaddrEdit->setFocus();
+        return;
+    }
+    if (ip) *ip = canonical;
+    QDialog::accept();
+}
