@@ -1,0 +1,40 @@
+// The layout tables.
+#include "skingen.h"
+
+namespace
+{
+// One of every widget kind, for looking at a skin's parts together and for the tests.
+const tsGenRow k_gallery_rows[] = {
+    {GEN_LABEL, "TITLE", 20, 10, 300, 22, "KX48 skin gallery", 0xFFFFFF, nullptr},
+    {GEN_FRAME, "FRAME", 20, 44, 110, 50, "Frame", 0x3A5A80, nullptr},
+    {GEN_BUTTON, "BUTTON", 150, 44, 64, 24, "Button", 0x3060A0, nullptr},
+    {GEN_NAVBUTTON, "NAVBUTTON", 230, 44, 64, 24, "Nav", 0x607030, nullptr},
+    {GEN_LAMP, "LAMP", 312, 48, 16, 16, "Lamp", 0x30E040, nullptr},
+    {GEN_CHECKBOX, "CHECKBOX", 390, 47, 18, 18, "Check", 0xE0A020, nullptr},
+    {GEN_DISPLAY, "DISPLAY", 480, 44, 136, 24, nullptr, 0x40FF80, nullptr},
+    {GEN_KNOB, "KNOB", 20, 130, 48, 48, "Knob", 0x20C0FF, "RING_BAR"},
+    {GEN_KNOMBO, "KNOMBO", 90, 130, 48, 48, "Knombo", 0xFF8020, "RING_DOT"},
+    {GEN_NAVKNOB, "NAVKNOB", 160, 130, 48, 48, "Nav knob", 0x80FF40, "RING_SPREAD"},
+    {GEN_NAVKNOMBO, "NAVKNOMBO", 230, 130, 48, 48, "Nav knombo", 0xFF40C0, "RING_PAN"},
+    {GEN_SLIDER, "SLIDER_V", 312, 110, 24, 120, nullptr, 0x50A0E0, "vert"},
+    {GEN_SLIDER, "SLIDER_H", 360, 140, 140, 24, "Slider", 0x50A0E0, "horz"},
+    {GEN_COMBO, "COMBO", 20, 290, 120, 20, "Combo", 0x4070B0, "DROP"},
+    {GEN_LISTBOX, "LISTBOX", 160, 290, 110, 80, "List", 0x4070B0, "SINGLE"},
+    {GEN_RADIO, "RADIO", 300, 290, 16, 16, "Radio", 0xE04040, nullptr},
+    {GEN_METER, "METER", 380, 272, 8, 100, nullptr, 0xC0C0C0, "VU30"},
+    {GEN_KPGRAPH, "KPGRAPH", 460, 250, 240, 85, nullptr, 0x20FF20, nullptr},
+    {GEN_DYNGRAPH, "DYNGRAPH", 460, 345, 240, 85, nullptr, 0xFFD020, nullptr},
+};
+
+const tsGenLayout k_layouts[] = {
+    {"gallery", 720, 440, 0x202428, 0xE0E0E0, k_gallery_rows,
+     int(sizeof(k_gallery_rows) / sizeof(k_gallery_rows[0]))},
+};
+} // namespace
+
+const tsGenLayout* gen_find_layout(const QString& name)
+{
+    for (const tsGenLayout& l : k_layouts)
+        if (name == QLatin1String(l.name)) return &l;
+    return nullptr;
+}
