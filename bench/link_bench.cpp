@@ -11,6 +11,7 @@
 
 #include <arpa/inet.h>
 #include <cstring>
+#include <initializer_list>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -46,40 +47,41 @@ void append_frame(std::vector<u8>& s, u16 id, int payload, u8 fill)
     s.insert(s.end(), (size_t)payload, fill);
 }
 
-// About 4 MiB of what a processor sends: settings chunks, meter frames, summaries, pings.
-const std::vector<u8>& mixed_stream()
+struct tsFrameSpec
 {
-    static std::vector<u8> s;
-    if (s.empty())
-    {
-        while (s.size() < (4u << 20))
-        {
-            append_frame(s, SETTINGS_MSG, 1186, 0x11);
-            append_frame(s, TCP_METER_MSG, 618, 0x22);
-            append_frame(s, TCP_METER_MSG, 618, 0x33);
-            append_frame(s, PSET_SUM_MSG, 2 + 7 * 164, 0x44);
-            append_frame(s, GLOBALS_MSG, 154, 0x55);
-            append_frame(s, PING_MSG, 0, 0);
-            append_frame(s, SETTINGS_MSG, 10, 0x66);
-        }
-    }
+    u16 id;
+    int payload;
+    u8 fill;
+};
+
+// About 4 MiB of the given frames, repeated in order.
+std::vector<u8> stream_of(std::initializer_list<tsFrameSpec> frames)
+{
+    std::vector<u8> s;
+    while (s.size() < (4u << 20))
+        for (const tsFrameSpec& f : frames)
+            append_frame(s, f.id, f.payload, f.fill);
     return s;
 }
 
-// About 4 MiB of the smallest frames only (pings, locks, acknowledgement-sized), the worst case
-// for a per-byte state machine.
+// What a processor sends: settings chunks, meter frames, summaries, globals, pings.
+const std::vector<u8>& mixed_stream()
+{
+    static const std::vector<u8> s = stream_of({{SETTINGS_MSG, 1186, 0x11},
+                                                {TCP_METER_MSG, 618, 0x22},
+                                                {TCP_METER_MSG, 618, 0x33},
+                                                {PSET_SUM_MSG, 2 + 7 * 164, 0x44},
+                                                {GLOBALS_MSG, 154, 0x55},
+                                                {PING_MSG, 0, 0},
+                                                {SETTINGS_MSG, 10, 0x66}});
+    return s;
+}
+
+// The smallest frames only (pings, locks, SG flags), the worst case for a per-byte state machine.
 const std::vector<u8>& small_stream()
 {
-    static std::vector<u8> s;
-    if (s.empty())
-    {
-        while (s.size() < (4u << 20))
-        {
-            append_frame(s, PING_MSG, 0, 0);
-            append_frame(s, PSET_LOCK_MSG, 2, 0x01);
-            append_frame(s, SGMAP_VERSION_MSG, 2, 0xFE);
-        }
-    }
+    static const std::vector<u8> s =
+        stream_of({{PING_MSG, 0, 0}, {PSET_LOCK_MSG, 2, 0x01}, {SGMAP_VERSION_MSG, 2, 0xFE}});
     return s;
 }
 

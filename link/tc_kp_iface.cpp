@@ -82,69 +82,46 @@ void tcKpIface::status_thunk(void* ctx, int code)
     if (self->m_user.status) self->m_user.status(self->m_user.ctx, code);
 }
 
+namespace
+{
+typedef void (tcKpIface::*tcKpHandler)(u8 chan, tsGenericMsg* msg);
+struct tsKpRoute
+{
+    u16 id;
+    tcKpHandler handler;
+    const char* trace; // written before the handler runs; null for none
+};
+const tsKpRoute kRoutes[] = {
+    {VERSION_MSG, &tcKpIface::process_version_msg, nullptr},
+    {PSET_RENAME_MSG, &tcKpIface::process_pset_rename_msg, "RX MSGID: %04X  pset rename\n"},
+    {PSET_DELETE_MSG, &tcKpIface::process_pset_delete_msg, "RX MSGID: %04X  pset delete\n"},
+    {GLOBALS_MSG, &tcKpIface::process_globals_msg, nullptr},
+    {PSET_LOCK_MSG, &tcKpIface::process_pset_lock_msg, nullptr},
+    {DOWNLOAD_STATUS_MSG, &tcKpIface::process_download_status_msg, nullptr},
+    {CONNECT_MSG, &tcKpIface::process_connect_msg, nullptr},
+    {TCP_METER_MSG, &tcKpIface::process_meter_msg, nullptr},
+    {SGMAP_VERSION_MSG, &tcKpIface::process_sgmap_version_msg, nullptr}, // traces its flag itself
+    {PSET_SUM_MSG, &tcKpIface::process_pset_sum_msg, "RX MSGID: %04X  pset sum\n"},
+    {SETTINGS_MSG, &tcKpIface::process_settings_msg, "RX MSGID: %04X  settings\n"},
+    {PSET_MSG, &tcKpIface::process_pset_msg, "RX MSGID: %04X  pset\n"},
+    {SETTINGS_INFO_MSG, &tcKpIface::process_settings_info_msg, "RX MSGID: %04X  settings info\n"},
+    {REBOOT_ENABLE_MSG, &tcKpIface::process_reboot_enable_msg, nullptr},
+    {MACADDR_MSG, &tcKpIface::process_macaddr_msg, nullptr},
+};
+} // namespace
+
 void tcKpIface::process_msg(u32, u8 chan, tsGenericMsg* msg)
 {
     u16 id = msg->msg_id;
-    switch (id)
+    if (id == 0 || id == PING_MSG) return;
+    for (const tsKpRoute& r : kRoutes)
     {
-    case 0:
-    case PING_MSG:
-        break;
-    case VERSION_MSG:
-        process_version_msg(chan, msg);
-        break;
-    case PSET_RENAME_MSG:
-        dbg_log(&log, DBG_LEVEL_INFO, "RX MSGID: %04X  pset rename\n", id);
-        process_pset_rename_msg(chan, msg);
-        break;
-    case PSET_DELETE_MSG:
-        dbg_log(&log, DBG_LEVEL_INFO, "RX MSGID: %04X  pset delete\n", id);
-        process_pset_delete_msg(chan, msg);
-        break;
-    case GLOBALS_MSG:
-        process_globals_msg(chan, msg);
-        break;
-    case PSET_LOCK_MSG:
-        process_pset_lock_msg(chan, msg);
-        break;
-    case DOWNLOAD_STATUS_MSG:
-        process_download_status_msg(chan, msg);
-        break;
-    case CONNECT_MSG:
-        process_connect_msg(chan, msg);
-        break;
-    case TCP_METER_MSG:
-        process_meter_msg(chan, msg);
-        break;
-    case SGMAP_VERSION_MSG:
-        process_sgmap_version_msg(chan, msg);
-        break;
-    case PSET_SUM_MSG:
-        dbg_log(&log, DBG_LEVEL_INFO, "RX MSGID: %04X  pset sum\n", id);
-        process_pset_sum_msg(chan, msg);
-        break;
-    case SETTINGS_MSG:
-        dbg_log(&log, DBG_LEVEL_INFO, "RX MSGID: %04X  settings\n", id);
-        process_settings_msg(chan, msg);
-        break;
-    case PSET_MSG:
-        dbg_log(&log, DBG_LEVEL_INFO, "RX MSGID: %04X  pset\n", id);
-        process_pset_msg(chan, msg);
-        break;
-    case SETTINGS_INFO_MSG:
-        dbg_log(&log, DBG_LEVEL_INFO, "RX MSGID: %04X  settings info\n", id);
-        process_settings_info_msg(chan, msg);
-        break;
-    case REBOOT_ENABLE_MSG:
-        process_reboot_enable_msg(chan, msg);
-        break;
-    case MACADDR_MSG:
-        process_macaddr_msg(chan, msg);
-        break;
-    default:
-        dbg_print("RX UNKNOWN MSGID: %04X\n", id);
-        break;
+        if (r.id != id) continue;
+        if (r.trace) dbg_log(&log, DBG_LEVEL_INFO, r.trace, id);
+        (this->*r.handler)(chan, msg);
+        return;
     }
+    dbg_print("RX UNKNOWN MSGID: %04X\n", id);
 }
 
 void tcKpIface::process_connect_msg(u8, tsGenericMsg* msg)
@@ -299,54 +276,42 @@ void tcKpIface::process_reboot_enable_msg(u8, tsGenericMsg* msg)
     if (tcLinkShell* shell = g_link_shell) shell->emit_reboot_enable(msg_u32(msg, 8) == 1);
 }
 
+// The record and the summary share their field names: one copy serves both directions. The name
+// goes as text up to its NUL (zero-filled); the carried texts are complemented either way.
+template <class tDst, class tSrc> static void copy_summary_fields(tDst* d, const tSrc& s)
+{
+    memset(d->name, 0, PSET_NAME_LEN);
+    memcpy(d->name, s.name, strnlen(s.name, PSET_NAME_LEN));
+    d->used = s.used;
+    d->lock = s.lock;
+    d->crc = s.crc;
+    d->io_crc = s.io_crc;
+    d->secret_crc = s.secret_crc;
+    d->aux_crc = s.aux_crc;
+    d->num_params = s.num_params;
+    d->num_io_params = s.num_io_params;
+    d->num_secret_params = s.num_secret_params;
+    d->aux_count = s.aux_count;
+    d->extra_word1 = s.extra_word1;
+    d->extra_word2 = s.extra_word2;
+    for (int i = 0; i < PSET_NAME_LEN; i++)
+    {
+        d->extra_text1[i] = (char)~s.extra_text1[i];
+        d->extra_text2[i] = (char)~s.extra_text2[i];
+    }
+    d->sg_flag = s.sg_flag;
+}
+
 void tcKpIface::summary_to_rec(const tsPresetSummary* s, u8 slot, tsPsetSumRec* rec)
 {
     memset(rec, 0, sizeof(*rec));
     rec->slot = slot;
-    size_t n = strnlen(s->name, PSET_NAME_LEN);
-    memcpy(rec->name, s->name, n);
-    rec->used = s->used;
-    rec->lock = s->lock;
-    rec->crc = s->crc;
-    rec->io_crc = s->io_crc;
-    rec->secret_crc = s->secret_crc;
-    rec->aux_crc = s->aux_crc;
-    rec->num_params = s->num_params;
-    rec->num_io_params = s->num_io_params;
-    rec->num_secret_params = s->num_secret_params;
-    rec->aux_count = s->aux_count;
-    rec->extra_word1 = s->extra_word1;
-    rec->extra_word2 = s->extra_word2;
-    for (int i = 0; i < PSET_NAME_LEN; i++)
-    {
-        rec->extra_text1[i] = (char)~s->extra_text1[i];
-        rec->extra_text2[i] = (char)~s->extra_text2[i];
-    }
-    rec->sg_flag = s->sg_flag;
+    copy_summary_fields(rec, *s);
 }
 
 void tcKpIface::rec_to_summary(const u8* p, tsPresetSummary* s)
 {
     tsPsetSumRec rec;
     memcpy(&rec, p, sizeof(rec));
-    memset(s->name, 0, PSET_NAME_LEN);
-    memcpy(s->name, rec.name, strnlen(rec.name, PSET_NAME_LEN));
-    s->used = rec.used;
-    s->lock = rec.lock;
-    s->crc = rec.crc;
-    s->io_crc = rec.io_crc;
-    s->secret_crc = rec.secret_crc;
-    s->aux_crc = rec.aux_crc;
-    s->num_params = rec.num_params;
-    s->num_io_params = rec.num_io_params;
-    s->num_secret_params = rec.num_secret_params;
-    s->aux_count = rec.aux_count;
-    s->extra_word1 = rec.extra_word1;
-    s->extra_word2 = rec.extra_word2;
-    for (int i = 0; i < PSET_NAME_LEN; i++)
-    {
-        s->extra_text1[i] = (char)~rec.extra_text1[i];
-        s->extra_text2[i] = (char)~rec.extra_text2[i];
-    }
-    s->sg_flag = rec.sg_flag;
+    copy_summary_fields(s, rec);
 }

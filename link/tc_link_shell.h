@@ -25,13 +25,15 @@ public:
     virtual void emit_summary_changed() = 0;
     virtual void emit_reboot_enable(bool on) = 0;
 
-    // The first 116 bytes of a VERSION_MSG (header included; zero past the message's end).
+    // The first 116 bytes of a VERSION_MSG (header included; zero past the message's end). The
+    // three texts come from the wire: one that fills its 32 bytes has no NUL.
     virtual void set_dev_version(const u8 block[116]) = 0;
     virtual void set_dev_macaddr(const u8 mac[6]) = 0;
     // Stores the summary into that live slot; emits sig_crc_check and sig_sgmap_version_update
     // when it was stored.
     virtual void set_live_summary(int slot, const tsPresetSummary* summary) = 0;
-    // Hands a DOWNLOAD_STATUS_MSG to the running firmware download, if any.
+    // Hands a DOWNLOAD_STATUS_MSG to the running firmware download, if any. text is always
+    // NUL-terminated, at the frame's end at the latest.
     virtual void download_status(u16 block, u16 blocks, u16 code, const char* text) = 0;
 };
 

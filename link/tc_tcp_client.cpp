@@ -220,8 +220,14 @@ void tcQTcp::run_loop()
             u64 start = os_monotonic_ms();
             if (connect())
             {
-                connected = true;
-                report(TCP_STATUS_CONNECTED);
+                // Under the lock, so that a close by a failing send on another thread is always
+                // reported after this CONNECTED, never before it.
+                QMutexLocker l(&lock);
+                if (!stop && socket.load() >= 0)
+                {
+                    connected = true;
+                    report(TCP_STATUS_CONNECTED);
+                }
             }
             else
             {

@@ -229,7 +229,9 @@ void os_wake_drain(int wake_fd)
 
 bool os_wake_wait(int wake_fd, int timeout_ms)
 {
-    return (sock_wait(-1, false, timeout_ms, wake_fd) & SOCK_WOKEN) != 0;
+    // A failed wait (-1) is not a wake-up.
+    int r = sock_wait(-1, false, timeout_ms, wake_fd);
+    return r > 0 && (r & SOCK_WOKEN) != 0;
 }
 
 void os_wake_close(int wake_fd)

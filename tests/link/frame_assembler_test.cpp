@@ -1,13 +1,16 @@
 // Frame assembler: cutting byte streams into frames, resynchronising, resets.
 #include "link/tc_idd_kp_gui.h"
 
+#include "link_frames.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
 using namespace tcIddKpGui;
-typedef std::vector<u8> Bytes;
+using linktest::Bytes;
+using linktest::make_frame;
 
 namespace
 {
@@ -31,14 +34,6 @@ public:
     }
 };
 
-Bytes frame(u16 id, const Bytes& payload)
-{
-    u16 len = (u16)(6 + payload.size());
-    Bytes b = {0xA5, 0xA5, (u8)len, (u8)(len >> 8), (u8)id, (u8)(id >> 8)};
-    b.insert(b.end(), payload.begin(), payload.end());
-    return b;
-}
-
 Bytes cat(std::initializer_list<Bytes> parts)
 {
     Bytes out;
@@ -47,9 +42,9 @@ Bytes cat(std::initializer_list<Bytes> parts)
     return out;
 }
 
-const Bytes kPing = frame(PING_MSG, {});
-const Bytes kLock = frame(PSET_LOCK_MSG, {3, 1});
-const Bytes kMax = frame(SETTINGS_MSG, Bytes(1194, 0x5A)); // 1200 bytes
+const Bytes kPing = make_frame(PING_MSG, {});
+const Bytes kLock = make_frame(PSET_LOCK_MSG, {3, 1});
+const Bytes kMax = make_frame(SETTINGS_MSG, Bytes(1194, 0x5A)); // 1200 bytes
 const Bytes kFive = {0xA5, 0xA5, 5, 0, 0x0D};
 
 struct Case
@@ -96,7 +91,7 @@ TEST(FrameAssembler, CutsStreamsIntoFramesWhateverTheBlockSizes)
 TEST(FrameAssembler, LengthFiveFrameTakesZeroAsTheIdHighByte)
 {
     Recorder r;
-    r.feed(frame(0x6000, {1, 2, 3, 4, 5, 6}), 0); // leaves 0x60 in buffer byte 5
+    r.feed(make_frame(0x6000, {1, 2, 3, 4, 5, 6}), 0); // leaves 0x60 in buffer byte 5
     r.feed(kFive, 0);
     ASSERT_EQ(r.frames.size(), 2u);
     EXPECT_EQ(r.frames[1].size(), 5u);
@@ -172,8 +167,8 @@ TEST(MessageBuilders, LayoutsAndLimits)
 TEST(MessageBuilders, FieldReadsStopAtTheFrameLength)
 {
     Recorder r;
-    r.feed(frame(0x7777, Bytes(20, 0xCC)), 0);   // leaves 0xCC in the buffer
-    r.feed(frame(REBOOT_ENABLE_MSG, {1, 2}), 0); // 8 bytes: the u32 at 8 is missing
+    r.feed(make_frame(0x7777, Bytes(20, 0xCC)), 0);   // leaves 0xCC in the buffer
+    r.feed(make_frame(REBOOT_ENABLE_MSG, {1, 2}), 0); // 8 bytes: the u32 at 8 is missing
     tsGenericMsg* m = reinterpret_cast<tsGenericMsg*>(r.buf);
     EXPECT_EQ(msg_u16(m, 6), 0x0201);
     EXPECT_EQ(msg_u32(m, 8), 0u);

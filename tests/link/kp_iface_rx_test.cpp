@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtGlobal>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -118,6 +117,45 @@ TEST_F(KpRx, GlobalsAreAppliedAsReceivedValuesOnly)
     EXPECT_TRUE(LinkWorld::marked_globals(g_map_globals_dirty).empty());
 }
 
+TEST_F(KpRx, FloatsThatAreNotNumbersAreDroppedInEveryValueMessage)
+{
+    SETTINGS* live = LinkWorld::live0();
+    SETTINGS* grab = g_preset_grabber->settings;
+    u16 fid = LinkWorld::first_of_type(live, 1);
+    u16 gid = GLOBAL_ID_HDPN_LEVEL;
+    ASSERT_EQ(g_globals->get_type(gid), 1);
+    // At the top of their ranges: a non-finite value taken as a step would move them.
+    live->set_raw(fid, live->get_raw_max(fid), CHANGE_SRC_INTERNAL);
+    grab->set_raw(fid, grab->get_raw_max(fid), CHANGE_SRC_INTERNAL);
+    g_globals->set_raw(gid, g_globals->get_raw_max(gid), CHANGE_SRC_INTERNAL);
+    g_preset_grabber->slot = 2;
+    struct Row
+    {
+        const char* what;
+        u32 bits;
+    };
+    const std::vector<Row> rows = {
+        {"quiet NaN", 0x7FC00000}, {"signalling NaN", 0x7F800001}, {"negative NaN", 0xFFC00000},
+        {"+infinity", 0x7F800000}, {"-infinity", 0xFF800000},
+    };
+    for (const Row& r : rows)
+    {
+        feed(SETTINGS_MSG, items_payload({0, 1}, {{fid, r.bits}}));
+        feed(GLOBALS_MSG, items_payload({1, 0}, {{gid, r.bits}}));
+        feed(PSET_MSG, items_payload({0, 0, 2, 1, 1, 1}, {{fid, r.bits}}));
+        EXPECT_EQ(live->get_raw(fid), live->get_raw_max(fid)) << r.what;
+        EXPECT_EQ(grab->get_raw(fid), grab->get_raw_max(fid)) << r.what;
+        EXPECT_EQ(g_globals->get_raw(gid), g_globals->get_raw_max(gid)) << r.what;
+    }
+    EXPECT_TRUE(LinkWorld::marked_settings(g_gui_settings_dirty).empty());
+    EXPECT_TRUE(LinkWorld::marked_globals(g_gui_globals_dirty).empty());
+    // The same frames with a number do change the values.
+    feed(SETTINGS_MSG, items_payload({0, 1}, {{fid, fbits(live->get_float_min(fid))}}));
+    feed(GLOBALS_MSG, items_payload({1, 0}, {{gid, fbits(g_globals->get_float_min(gid))}}));
+    EXPECT_EQ(live->get_raw(fid), live->get_raw_min(fid));
+    EXPECT_EQ(g_globals->get_raw(gid), g_globals->get_raw_min(gid));
+}
+
 TEST_F(KpRx, PresetSummariesFillTheTableAndReleaseThePusher)
 {
     g_preset_pusher->slot = 5;
@@ -147,13 +185,7 @@ TEST_F(KpRx, PresetSummariesFillTheTableAndReleaseThePusher)
     WireSummary c;
     c.slot = 7;
     c.name = "Talk";
-    Bytes p = {4, 0}; // claims four records
-    for (const WireSummary* w : {&a, &b, &far, &c})
-    {
-        Bytes r = summary_record(*w);
-        p.insert(p.end(), r.begin(), r.end());
-    }
-    feed(PSET_SUM_MSG, p);
+    feed(PSET_SUM_MSG, with_records({4, 0}, {a, b, far, c})); // claims four records
 
     tsPresetSummary e2 = table_entry(2);
     EXPECT_EQ(name_of(e2), "Rock");
@@ -181,10 +213,7 @@ TEST_F(KpRx, PresetSummariesFillTheTableAndReleaseThePusher)
     WireSummary d;
     d.slot = 9;
     d.name = "Nine";
-    Bytes q = {9, 0};
-    Bytes r = summary_record(d);
-    q.insert(q.end(), r.begin(), r.end());
-    feed(PSET_SUM_MSG, q);
+    feed(PSET_SUM_MSG, with_records({9, 0}, {d}));
     EXPECT_EQ(name_of(table_entry(9)), "Nine");
     EXPECT_EQ(world.shell.summary_changed, 2);
 }
@@ -195,9 +224,7 @@ TEST_F(KpRx, FirstSettingsInfoAsksForFactoryPresetsOnceThenPassesTheSummary)
     w.name = "Live";
     w.crc = 0xDEADBEEF;
     w.text1 = "x";
-    Bytes p = {0, 0};
-    Bytes r = summary_record(w);
-    p.insert(p.end(), r.begin(), r.end());
+    Bytes p = with_records({0, 0}, {w});
     feed(SETTINGS_INFO_MSG, p);
     feed(SETTINGS_INFO_MSG, p);
     EXPECT_EQ(world.shell.install_factory, 1);
@@ -214,10 +241,7 @@ TEST_F(KpRx, AnEarlierPresetSummarySuppressesTheFactoryPresetRequest)
 {
     feed(PSET_SUM_MSG, {0, 0});
     EXPECT_EQ(world.shell.summary_changed, 1);
-    Bytes p = {0, 0};
-    Bytes r = summary_record(WireSummary());
-    p.insert(p.end(), r.begin(), r.end());
-    feed(SETTINGS_INFO_MSG, p);
+    feed(SETTINGS_INFO_MSG, with_records({0, 0}, {WireSummary()}));
     EXPECT_EQ(world.shell.install_factory, 0);
     EXPECT_EQ(world.shell.live_summaries.size(), 1u);
 }
@@ -263,6 +287,8 @@ TEST_F(KpRx, RenameLockAndDeleteChangeOnlySlotsOfTheTable)
 
     feed(PSET_LOCK_MSG, {4, 2});
     EXPECT_EQ(table_entry(4).lock, 2);
+    feed(PSET_LOCK_MSG, {77, 3}); // the fourth state a processor may report is kept as it is
+    EXPECT_EQ(table_entry(77).lock, 3);
     feed(PSET_LOCK_MSG, {80, 1});
 
     feed(PSET_DELETE_MSG, {78, 0, 5, 0}); // 78 and 79, nothing past the table
@@ -273,17 +299,13 @@ TEST_F(KpRx, RenameLockAndDeleteChangeOnlySlotsOfTheTable)
 
 TEST_F(KpRx, SgmapVersionIsStoredInLiveSlotZeroWithoutSignals)
 {
-    static std::vector<std::string> qt_lines;
-    qt_lines.clear();
-    QtMessageHandler prev = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m)
-                                                   { qt_lines.push_back(m.toStdString()); });
+    QtCapture qt;
     feed(SGMAP_VERSION_MSG, {0x34, 0x12});
-    qInstallMessageHandler(prev);
     tsPresetSummary s;
     ASSERT_EQ(g_live_settings->get_summary(0, &s), 0);
     EXPECT_EQ(s.sg_flag, 0x1234);
     EXPECT_TRUE(world.shell.live_summaries.empty());
-    EXPECT_EQ(qt_lines, std::vector<std::string>{"RX  SGMAP_VERSION_MSG  1234"});
+    EXPECT_EQ(qt.get(), std::vector<std::string>{"RX  SGMAP_VERSION_MSG  1234"});
 }
 
 TEST_F(KpRx, DeviceFactsReachTheShell)
@@ -343,11 +365,8 @@ TEST_F(KpRx, HandlersWithoutTheirTargetObjectsDoNothing)
     g_live_settings = nullptr;
     g_preset_table = nullptr;
     g_preset_grabber = nullptr;
-    Bytes rec = summary_record(WireSummary());
-    Bytes sum = {1, 0};
-    sum.insert(sum.end(), rec.begin(), rec.end());
-    Bytes info = {0, 0};
-    info.insert(info.end(), rec.begin(), rec.end());
+    Bytes sum = with_records({1, 0}, {WireSummary()});
+    Bytes info = with_records({0, 0}, {WireSummary()});
     feed(CONNECT_MSG, {2, 0});
     feed(SETTINGS_MSG, items_payload({0, 1}, {{0x0200, 1}}));
     feed(PSET_SUM_MSG, sum);
@@ -393,13 +412,11 @@ TEST_F(KpRx, TraceLinesByMessageId)
         {TCP_METER_ACK_MSG, {}, {"RX UNKNOWN MSGID: 0012"}},
         {0xBEEF, {1, 2, 3}, {"RX UNKNOWN MSGID: BEEF"}},
     };
-    QtMessageHandler prev =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QtCapture qt; // the SG flag's line also goes to the Qt output; kept off stderr here
     for (const Row& r : rows)
     {
         cap.clear();
         feed(r.id, r.payload);
         EXPECT_EQ(cap.get(), r.lines) << "id " << r.id;
     }
-    qInstallMessageHandler(prev);
 }

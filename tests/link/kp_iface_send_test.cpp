@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtGlobal>
 #include <algorithm>
 #include <memory>
 #include <thread>
@@ -269,8 +268,7 @@ TEST_F(KpSend, DownloadBlocksAreAlwaysFullLength)
 
 TEST_F(KpSend, SmallMessageLayouts)
 {
-    QtMessageHandler prev =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QtCapture qt;
     iface->send_pset_req_msg(0, 12);
     iface->send_pset_rename_msg(0, 5, "New name");
     iface->send_pset_rename_msg(0, 6, std::string(45, 'L').c_str());
@@ -282,7 +280,7 @@ TEST_F(KpSend, SmallMessageLayouts)
     tcIddKpGui::tsGenericMsg big;
     memset(&big, 0, sizeof(big));
     iface->send_msg(0, &big, 1201);
-    qInstallMessageHandler(prev);
+    EXPECT_EQ(qt.get(), std::vector<std::string>{"TX  SGMAP_VERSION_MSG  FFFE"});
     std::vector<Bytes> f = sent();
     Bytes rename(48, 0);
     rename[0] = rename[1] = 0xA5;

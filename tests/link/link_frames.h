@@ -110,6 +110,17 @@ inline Bytes summary_record(const WireSummary& s)
     return r;
 }
 
+// A payload head followed by summary records back to back.
+inline Bytes with_records(Bytes head, const std::vector<WireSummary>& records)
+{
+    for (const WireSummary& w : records)
+    {
+        Bytes r = summary_record(w);
+        head.insert(head.end(), r.begin(), r.end());
+    }
+    return head;
+}
+
 // Cuts a captured byte stream into frames by sync word and length.
 inline std::vector<Bytes> parse_frames(const Bytes& stream, size_t* rest = nullptr)
 {

@@ -14,6 +14,9 @@
 #include "params/tc_settings_dirty.h"
 #include "params/ts_preset_table.h"
 
+#include <QString>
+#include <QtGlobal>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -268,13 +271,38 @@ public:
     }
 };
 
+// Lines captured from a process-wide hook, guarded for the threads that write them.
+class CapturedLines
+{
+public:
+    std::vector<std::string> get()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_lines;
+    }
+    void clear()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_lines.clear();
+    }
+    void add(std::string line)
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_lines.push_back(std::move(line));
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+};
+
 // Captures every debug line written through the log and print hooks.
 class DebugCapture
 {
 public:
     DebugCapture()
     {
-        lines().clear();
+        store().clear();
         dbg_set_log_hook(&DebugCapture::log_hook);
         dbg_set_print_hook(&DebugCapture::print_hook);
     }
@@ -283,36 +311,44 @@ public:
         dbg_set_log_hook(nullptr);
         dbg_set_print_hook(nullptr);
     }
-    std::vector<std::string> get()
-    {
-        std::lock_guard<std::mutex> l(mutex());
-        return lines();
-    }
-    void clear()
-    {
-        std::lock_guard<std::mutex> l(mutex());
-        lines().clear();
-    }
+    std::vector<std::string> get() { return store().get(); }
+    void clear() { store().clear(); }
 
 private:
-    static std::vector<std::string>& lines()
+    static CapturedLines& store()
     {
-        static std::vector<std::string> v;
-        return v;
+        static CapturedLines s;
+        return s;
     }
-    static std::mutex& mutex()
-    {
-        static std::mutex m;
-        return m;
-    }
-    static void add(const char* fmt, va_list args)
-    {
-        tcString s = dbg_format_line(fmt, args);
-        std::lock_guard<std::mutex> l(mutex());
-        lines().push_back(s.buf);
-    }
+    static void add(const char* fmt, va_list args) { store().add(dbg_format_line(fmt, args).buf); }
     static void log_hook(int, tsDbgChannel*, const char* fmt, va_list args) { add(fmt, args); }
     static void print_hook(const char* fmt, va_list args) { add(fmt, args); }
+};
+
+// Captures everything written to the Qt debug output while it exists (and keeps it off stderr).
+class QtCapture
+{
+public:
+    QtCapture()
+    {
+        store().clear();
+        m_prev = qInstallMessageHandler(&QtCapture::handler);
+    }
+    ~QtCapture() { qInstallMessageHandler(m_prev); }
+    std::vector<std::string> get() { return store().get(); }
+    void clear() { store().clear(); }
+
+private:
+    QtMessageHandler m_prev;
+    static CapturedLines& store()
+    {
+        static CapturedLines s;
+        return s;
+    }
+    static void handler(QtMsgType, const QMessageLogContext&, const QString& msg)
+    {
+        store().add(msg.toStdString());
+    }
 };
 
 } // namespace linktest

@@ -24,41 +24,6 @@ using tcIddKpGui::tsGenericMsg;
 namespace
 {
 
-// Everything written to the Qt debug output while it exists.
-class QtCapture
-{
-public:
-    QtCapture()
-    {
-        lines().clear();
-        m_prev = qInstallMessageHandler(&QtCapture::handler);
-    }
-    ~QtCapture() { qInstallMessageHandler(m_prev); }
-    std::vector<std::string> get()
-    {
-        std::lock_guard<std::mutex> l(mutex());
-        return lines();
-    }
-
-private:
-    QtMessageHandler m_prev;
-    static std::vector<std::string>& lines()
-    {
-        static std::vector<std::string> v;
-        return v;
-    }
-    static std::mutex& mutex()
-    {
-        static std::mutex m;
-        return m;
-    }
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& msg)
-    {
-        std::lock_guard<std::mutex> l(mutex());
-        lines().push_back(msg.toStdString());
-    }
-};
-
 kxsim::Config sim_config(const char* address, std::optional<std::string> password = std::nullopt)
 {
     kxsim::Config c;

@@ -3,12 +3,53 @@
 
 #include "link/tc_tcp_client.h"
 
+#include "cmn/os/tc_socket.h"
+
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <memory>
+#include <netinet/tcp.h>
 #include <thread>
+#include <time.h>
 
 using namespace linktest;
+
+namespace
+{
+
+// A listener on its own loopback address and a client connected to it.
+struct ConnectedClient
+{
+    Listener lis;
+    TcpRecorder rec;
+    tsTcpCallbacks cb;
+    std::unique_ptr<tcQTcpClient> c;
+    int peer = -1;
+
+    explicit ConnectedClient(const char* host, int rcvbuf = 0) : lis(host, rcvbuf)
+    {
+        cb = rec.callbacks();
+        c = std::make_unique<tcQTcpClient>(host, lis.port, &cb);
+        peer = lis.accept_one(5000);
+    }
+    ~ConnectedClient()
+    {
+        c.reset();
+        if (peer >= 0) ::close(peer);
+    }
+    bool up() { return lis.port != 0 && peer >= 0 && rec.wait_count(TCP_STATUS_CONNECTED, 1, 5000); }
+};
+
+// CPU time the calling thread has used.
+double thread_cpu_secs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (double)ts.tv_sec + (double)ts.tv_nsec / 1e9;
+}
+
+} // namespace
 
 TEST(TcpClient, NoListenerAlternatesAttemptsAtTheirFiveSecondPace)
 {
@@ -63,14 +104,10 @@ TEST(TcpClient, HostTextMustBeAStrictDottedAddress)
 
 TEST(TcpClient, ConnectsReceivesAndReconnectsAfterThePeerCloses)
 {
-    Listener lis("127.0.41.3");
-    ASSERT_NE(lis.port, 0);
-    TcpRecorder rec;
-    tsTcpCallbacks cb = rec.callbacks();
-    tcQTcpClient c("127.0.41.3", lis.port, &cb);
-    int s1 = lis.accept_one(5000);
-    ASSERT_GE(s1, 0);
-    ASSERT_TRUE(rec.wait_count(TCP_STATUS_CONNECTED, 1, 5000));
+    ConnectedClient cc("127.0.41.3");
+    ASSERT_TRUE(cc.up());
+    TcpRecorder& rec = cc.rec;
+    int s1 = cc.peer;
     EXPECT_EQ(rec.codes(), (std::vector<int>{TCP_STATUS_CONNECTING, TCP_STATUS_CONNECTED}));
 
     std::vector<u8> data(20000);
@@ -84,27 +121,24 @@ TEST(TcpClient, ConnectsReceivesAndReconnectsAfterThePeerCloses)
     }
 
     ::close(s1);
+    cc.peer = -1;
     ASSERT_TRUE(rec.wait_count(TCP_STATUS_DISCONNECTED, 1, 5000));
-    int s2 = lis.accept_one(5000);
+    int s2 = cc.lis.accept_one(5000);
     ASSERT_GE(s2, 0);
+    cc.peer = s2;
     ASSERT_TRUE(rec.wait_count(TCP_STATUS_CONNECTED, 2, 5000));
     EXPECT_EQ(rec.codes(),
               (std::vector<int>{TCP_STATUS_CONNECTING, TCP_STATUS_CONNECTED, TCP_STATUS_DISCONNECTED,
                                 TCP_STATUS_CONNECTING, TCP_STATUS_CONNECTED}));
-    EXPECT_EQ(c.send("hi", 2), 2);
+    EXPECT_EQ(cc.c->send("hi", 2), 2);
     EXPECT_EQ(read_bytes(s2, 2, 3000), (std::vector<u8>{'h', 'i'}));
-    ::close(s2);
 }
 
 TEST(TcpClient, LargeSendToASlowReaderArrivesWholeAndInOrder)
 {
-    Listener lis("127.0.41.4", 4096);
-    TcpRecorder rec;
-    tsTcpCallbacks cb = rec.callbacks();
-    tcQTcpClient c("127.0.41.4", lis.port, &cb);
-    int s = lis.accept_one(5000);
-    ASSERT_GE(s, 0);
-    ASSERT_TRUE(rec.wait_count(TCP_STATUS_CONNECTED, 1, 5000));
+    ConnectedClient cc("127.0.41.4", 4096);
+    ASSERT_TRUE(cc.up());
+    int s = cc.peer;
 
     std::vector<u8> data(100000);
     for (size_t i = 0; i < data.size(); i++)
@@ -124,62 +158,97 @@ TEST(TcpClient, LargeSendToASlowReaderArrivesWholeAndInOrder)
                 std::this_thread::sleep_for(std::chrono::microseconds(300));
             }
         });
-    EXPECT_EQ(c.send(data.data(), (int)data.size()), (int)data.size());
+    EXPECT_EQ(cc.c->send(data.data(), (int)data.size()), (int)data.size());
     reader.join();
     EXPECT_EQ(got, data);
-    EXPECT_EQ(rec.count(TCP_STATUS_DISCONNECTED), 0);
-    ::close(s);
+    EXPECT_EQ(cc.rec.count(TCP_STATUS_DISCONNECTED), 0);
 }
 
 TEST(TcpClient, SendToAStalledPeerStopsAtItsLimitAndDropsTheConnection)
 {
-    Listener lis("127.0.41.5", 4096);
-    TcpRecorder rec;
-    tsTcpCallbacks cb = rec.callbacks();
-    tcQTcpClient c("127.0.41.5", lis.port, &cb);
-    int s = lis.accept_one(5000);
-    ASSERT_GE(s, 0);
-    ASSERT_TRUE(rec.wait_count(TCP_STATUS_CONNECTED, 1, 5000));
-    c.set_send_limit_ms(400);
+    ConnectedClient cc("127.0.41.5", 4096);
+    ASSERT_TRUE(cc.up());
+    cc.c->set_send_limit_ms(400);
 
     std::vector<u8> data(4 << 20, 0x11); // far more than both socket buffers hold
     Clock::time_point t0 = Clock::now();
-    int n = c.send(data.data(), (int)data.size());
+    double cpu0 = thread_cpu_secs();
+    int n = cc.c->send(data.data(), (int)data.size());
+    double cpu = thread_cpu_secs() - cpu0;
     double took = secs_since(t0);
     EXPECT_GT(n, 0);
     EXPECT_LT(n, (int)data.size());
     EXPECT_GE(took, 0.35);
     EXPECT_LT(took, 1.5);
+    EXPECT_LT(cpu, 0.15) << "the send spun instead of waiting for the socket to take more";
     // The cut frame must not stay on the wire: the connection is dropped and made anew.
-    EXPECT_TRUE(rec.wait_count(TCP_STATUS_DISCONNECTED, 1, 1000));
-    EXPECT_FALSE(c.is_connected());
-    int s2 = lis.accept_one(7000);
+    EXPECT_TRUE(cc.rec.wait_count(TCP_STATUS_DISCONNECTED, 1, 1000));
+    EXPECT_FALSE(cc.c->is_connected());
+    Clock::time_point t1 = Clock::now();
+    int s2 = cc.lis.accept_one(7000);
     EXPECT_GE(s2, 0);
-    EXPECT_TRUE(rec.wait_count(TCP_STATUS_CONNECTED, 2, 7000));
-    ::close(s);
+    EXPECT_TRUE(cc.rec.wait_count(TCP_STATUS_CONNECTED, 2, 7000));
+    // The connection thread's 5-second receive wait ends as soon as the socket is shut down.
+    EXPECT_LT(secs_since(t1), 2.0) << "the receive wait outlived the closed connection";
     if (s2 >= 0) ::close(s2);
 }
 
 TEST(TcpClient, DestroyWhileConnectedReportsOnlyDestroyed)
 {
-    Listener lis("127.0.41.6");
-    TcpRecorder rec;
-    tsTcpCallbacks cb = rec.callbacks();
-    auto c = std::make_unique<tcQTcpClient>("127.0.41.6", lis.port, &cb);
-    int s = lis.accept_one(5000);
-    ASSERT_GE(s, 0);
-    ASSERT_TRUE(rec.wait_count(TCP_STATUS_CONNECTED, 1, 5000));
+    ConnectedClient cc("127.0.41.6");
+    ASSERT_TRUE(cc.up());
     Clock::time_point t0 = Clock::now();
-    c.reset();
+    cc.c.reset();
     EXPECT_LT(secs_since(t0), 0.5);
-    EXPECT_EQ(rec.codes(),
+    EXPECT_EQ(cc.rec.codes(),
               (std::vector<int>{TCP_STATUS_CONNECTING, TCP_STATUS_CONNECTED, TCP_STATUS_DESTROYED}));
     // The peer sees the connection end.
     u8 b;
-    pollfd p{s, POLLIN, 0};
+    pollfd p{cc.peer, POLLIN, 0};
     ASSERT_GT(poll(&p, 1, 2000), 0);
-    EXPECT_LE(recv(s, &b, 1, 0), 0);
-    ::close(s);
+    EXPECT_LE(recv(cc.peer, &b, 1, 0), 0);
+}
+
+TEST(TcpClient, TheProcessorSocketSendsAtOnceAndClosesWithAReset)
+{
+    ConnectedClient cc("127.0.41.8");
+    ASSERT_TRUE(cc.up());
+    int fd = cc.c->socket.load();
+    ASSERT_GE(fd, 0);
+    int nodelay = 0;
+    socklen_t l = sizeof(nodelay);
+    ASSERT_EQ(getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &nodelay, &l), 0);
+    EXPECT_NE(nodelay, 0) << "a frame handed over in pieces would wait for Nagle's algorithm";
+    linger lg{};
+    l = sizeof(lg);
+    ASSERT_EQ(getsockopt(fd, SOL_SOCKET, SO_LINGER, &lg, &l), 0);
+    EXPECT_NE(lg.l_onoff, 0);
+    EXPECT_EQ(lg.l_linger, 0);
+    EXPECT_NE(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+}
+
+TEST(TcpClient, SendingIntoAResetConnectionRaisesNoSignal)
+{
+    // The socket layer alone, so that no receive thread notices the reset first.
+    Listener lis("127.0.41.9");
+    ASSERT_NE(lis.port, 0);
+    u32 ip = 0;
+    ASSERT_TRUE(sock_parse_ipv4("127.0.41.9", &ip));
+    int fd = sock_tcp_create(8192);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(sock_connect_start(fd, ip, lis.port), 0);
+    int peer = lis.accept_one(5000);
+    ASSERT_GE(peer, 0);
+    ASSERT_GT(sock_wait(fd, true, 5000, -1), 0);
+    EXPECT_EQ(sock_error(fd), 0);
+    linger lg{1, 0};
+    setsockopt(peer, SOL_SOCKET, SO_LINGER, &lg, sizeof(lg));
+    ::close(peer); // a reset
+    ASSERT_GT(sock_wait(fd, false, 5000, -1), 0);
+    // Without MSG_NOSIGNAL the second of these ends the process with SIGPIPE.
+    EXPECT_EQ(sock_send(fd, "abc", 3), -1); // the reset itself
+    EXPECT_EQ(sock_send(fd, "abc", 3), -1); // a broken pipe from here on
+    sock_close(fd);
 }
 
 TEST(TcpClient, NullCallbacksAreSkipped)
