@@ -31,14 +31,17 @@ tcDeviceRec* tcDeviceList::at(int i) const
     return records[i];
 }
 
+// A stale index (a list that shrank under a dialog) gives an empty text instead of a crash.
 QString tcDeviceList::name_at(int i) const
 {
-    return records.at(i)->get_name().to_qstring();
+    const tcDeviceRec* r = at(i);
+    return r ? r->get_name().to_qstring() : QString();
 }
 
 QString tcDeviceList::ip_at(int i) const
 {
-    return records.at(i)->ip.to_qstring();
+    const tcDeviceRec* r = at(i);
+    return r ? r->ip.to_qstring() : QString();
 }
 
 int tcDeviceList::index_of_name(const char* nm) const

@@ -215,3 +215,11 @@ tcString MAP_FLOAT::raw_to_text(u32 raw) const
     s.format(format ? format : "%+4.1f", (f64)index_to_value(raw));
     return s;
 }
+
+MAP_FLOAT* param_new_step_float(const tsParamDesc& d, f32 step, const char* format)
+{
+    MAP_FLOAT* m = new MAP_FLOAT(d.id, d.float_default, d.float_min, d.float_max, nullptr,
+                                 (int)param_step_count(d.float_min, d.float_max, step), d.label);
+    m->set_format(format);
+    return m;
+}

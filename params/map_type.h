@@ -17,6 +17,22 @@ enum
 // Steps of an evenly stepped float: the integer part of (hi - lo) / step + 0.5 in extended precision.
 u32 param_step_count(f32 lo, f32 hi, f32 step);
 
+// The descriptor fields of a row of the settings or the globals table.
+struct tsParamDesc
+{
+    u16 id;
+    u8 type; // 1 float, 2 int, 3 bool
+    u8 zero;
+    const char* label;
+    u32 bool_default;
+    u32 int_default;
+    u32 int_min;
+    u32 int_max;
+    f32 float_default;
+    f32 float_min;
+    f32 float_max;
+};
+
 class MAP_TYPE
 {
 public:
@@ -126,3 +142,6 @@ public:
 private:
     u32 clamp_index(u32 i) const;
 };
+
+// An evenly stepped float of a table row: step decides the number of steps, format the text.
+MAP_FLOAT* param_new_step_float(const tsParamDesc& d, f32 step, const char* format);

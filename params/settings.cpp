@@ -36,14 +36,6 @@ static MAP_FLOAT* new_table_float(const tsSettingDesc& d, const tsFloatText* tab
     return new MAP_FLOAT(d.id, d.float_default, d.float_min, d.float_max, table, count, d.label);
 }
 
-static MAP_FLOAT* new_step_float(const tsSettingDesc& d, f32 step, const char* format)
-{
-    MAP_FLOAT* m = new MAP_FLOAT(d.id, d.float_default, d.float_min, d.float_max, nullptr,
-                                 (int)param_step_count(d.float_min, d.float_max, step), d.label);
-    m->set_format(format);
-    return m;
-}
-
 MAP_FLOAT* SETTINGS::make_table_float(u16 id, const tsFloatText* table, int count) const
 {
     const tsSettingDesc* d = get_desc(id);
@@ -53,7 +45,7 @@ MAP_FLOAT* SETTINGS::make_table_float(u16 id, const tsFloatText* table, int coun
 MAP_FLOAT* SETTINGS::make_step_float(u16 id, f32 step, const char* format) const
 {
     const tsSettingDesc* d = get_desc(id);
-    return d ? new_step_float(*d, step, format) : nullptr;
+    return d ? param_new_step_float(*d, step, format) : nullptr;
 }
 
 void SETTINGS::build()
@@ -79,7 +71,7 @@ void SETTINGS::build()
             if (r.table)
                 add_float(d.id, r.key, new_table_float(d, r.table, r.count));
             else
-                add_float(d.id, r.key, new_step_float(d, r.step, r.format));
+                add_float(d.id, r.key, param_new_step_float(d, r.step, r.format));
             break;
         }
     }

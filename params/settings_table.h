@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cmn/util/tc_types.h"
+#include "params/map_type.h"
 #include "params/value_tables.h"
 
 enum : u16
@@ -216,19 +217,8 @@ enum
 };
 
 // One row of g_setting_descs; the table ends with a row whose id is 0xFFFF.
-struct tsSettingDesc
+struct tsSettingDesc : tsParamDesc
 {
-    u16 id;
-    u8 type; // 1 float, 2 int, 3 bool
-    u8 zero;
-    const char* label;
-    u32 bool_default;
-    u32 int_default;
-    u32 int_min;
-    u32 int_max;
-    f32 float_default;
-    f32 float_min;
-    f32 float_max;
     u8 follow_io;
     u8 secret;
     u16 zero2;

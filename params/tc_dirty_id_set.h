@@ -40,9 +40,11 @@ public:
         if (it != index.end()) bits[it->second >> 6] &= ~((u64)1 << (it->second & 63));
     }
 
-    // Appends a clear bit for id; used only while the set is being built.
+    // Appends a clear bit for id; used while the set is being built. Locked like the rest, since
+    // init() may run again while another thread marks.
     void track(u16 id)
     {
+        tcMutexLocker l(lock);
         u16 pos = (u16)count;
         count++;
         if (bits.size() * 64 < count) bits.push_back(0);
@@ -51,6 +53,7 @@ public:
 
     void clear_ids()
     {
+        tcMutexLocker l(lock);
         bits.clear();
         index.clear();
         count = 0;

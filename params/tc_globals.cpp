@@ -96,11 +96,7 @@ MAP_BOOL* tcGlobals::make_bool(u16 id) const
 MAP_FLOAT* tcGlobals::make_step_float(u16 id, f32 step, const char* format) const
 {
     const tsGlobalDesc* d = get_desc(id);
-    if (!d) return nullptr;
-    MAP_FLOAT* m = new MAP_FLOAT(id, d->float_default, d->float_min, d->float_max, nullptr,
-                                 (int)param_step_count(d->float_min, d->float_max, step), d->label);
-    m->set_format(format);
-    return m;
+    return d ? param_new_step_float(*d, step, format) : nullptr;
 }
 
 GLOBALS::GLOBALS(tcGlobalsCallback callback) : tcGlobals(callback) {}

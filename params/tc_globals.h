@@ -31,21 +31,9 @@ enum
     GLOBAL_COUNT = 19,
 };
 
-// One row of g_global_descs; the table ends with a row whose id is 0xFFFF.
-struct tsGlobalDesc
-{
-    u16 id;
-    u8 type; // 1 float, 2 int, 3 bool
-    u8 zero;
-    const char* label;
-    u32 bool_default;
-    u32 int_default;
-    u32 int_min;
-    u32 int_max;
-    f32 float_default;
-    f32 float_min;
-    f32 float_max;
-};
+// One row of g_global_descs (no follow-I/O or secret flags); the table ends with a row whose
+// id is 0xFFFF.
+typedef tsParamDesc tsGlobalDesc;
 
 extern const tsGlobalDesc g_global_descs[GLOBAL_COUNT + 1];
 

@@ -11,7 +11,8 @@ struct tsFloatText
 };
 
 extern const tsFloatText g_freq_table[256];
-extern const tsFloatText g_xover_table[256];
+// The compressor crossovers use the very same rows.
+inline constexpr const tsFloatText (&g_xover_table)[256] = g_freq_table;
 extern const tsFloatText g_bw_table[128];
 extern const tsFloatText g_level_table[256];
 extern const tsFloatText g_time_table[256];

@@ -141,6 +141,9 @@ int profile_get_int(const char* section, const char* key, int dflt, const char* 
 bool profile_write_string(const char* section, const char* key, const char* value, const char* path)
 {
     if (!section || !key || !path || !*section || !*key) return false;
+    // A line break (or a ']' in a section, a '=' in a key) would write lines of its own, e.g. a
+    // value that smuggles in a new [section]; such a write is refused.
+    if (strpbrk(section, "\r\n]") || strpbrk(key, "\r\n=") || (value && strpbrk(value, "\r\n"))) return false;
     IniText ini;
     ini.load(path); // a missing file starts empty
     QByteArray line = QByteArray(key) + "=" + QByteArray(value ? value : "");

@@ -57,10 +57,11 @@ tcString::~tcString()
 
 void tcString::update_sum()
 {
-    int s = 0;
+    // Summed modulo 2^32: a text of some 17 MB would overflow a signed sum.
+    u32 s = 0;
     for (int i = 0; i < len; i++)
-        s += (s8)buf[i];
-    sum = s;
+        s += (u32)(s8)buf[i];
+    sum = (int)s;
 }
 
 void tcString::assign(const char* text, int n)

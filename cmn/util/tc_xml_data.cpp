@@ -102,13 +102,14 @@ int tcXmlData::flush()
         return -1;
     }
     int r = write(f);
-    bool ok = fflush(f) == 0 && !ferror(f) && fsync(fileno(f)) == 0;
+    // A write that reports a failure has left a partial file: the old one stays.
+    bool ok = r >= 0 && fflush(f) == 0 && !ferror(f) && fsync(fileno(f)) == 0;
     ok = (fclose(f) == 0) && ok;
     if (!ok || rename(tmp.buf, path.buf) != 0)
     {
         unlink(tmp.buf);
         dbg_log(&g_xml_log, DBG_LEVEL_ERROR, "Error creating config file %s\n", path.buf);
-        return -1;
+        return r < 0 ? r : -1;
     }
     return r;
 }
@@ -136,7 +137,7 @@ void tcXmlData::sync()
     if (dirty)
     {
         dirty = false;
-        flush();
+        if (flush() < 0) dirty = true; // not written: the next sync tries again
     }
 }
 

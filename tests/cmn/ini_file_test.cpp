@@ -316,4 +316,22 @@ TEST_F(IniFile, ProfileModeMatchesWindowsIniRules)
     EXPECT_TRUE(profile_write_string("S", "a", "1", fresh.c_str()));
     EXPECT_EQ(QByteArray("[S]\r\na=1\r\n"), read_all(path("fresh.ini")));
     EXPECT_FALSE(profile_write_string("S", "a", "1", (tmp.path() + "/no/such/dir.ini").toUtf8().constData()));
+
+    // Names and values that would break into lines of their own are refused; the file stays.
+    struct
+    {
+        const char *section, *key, *value;
+    } bad[] = {
+        {"S", "a", "x\r\n[Evil]\r\nb=2"},
+        {"S", "a", "x\ny"},
+        {"S", "a", "x\r"},
+        {"S]x", "a", "1"},
+        {"S\n", "a", "1"},
+        {"S", "a=b", "1"},
+        {"S", "a\r\n[E]", "1"},
+    };
+    for (auto& c : bad)
+        EXPECT_FALSE(profile_write_string(c.section, c.key, c.value, fresh.c_str()))
+            << c.section << "/" << c.key;
+    EXPECT_EQ(QByteArray("[S]\r\na=1\r\n"), read_all(path("fresh.ini")));
 }

@@ -72,6 +72,12 @@ TEST(String, SumAndEqualityRules)
     tcString ab("ab"), ba("ba");
     EXPECT_EQ(ab.len, ba.len);
     EXPECT_EQ(ab.sum, ba.sum);
+
+    // A sum past the int range wraps instead of overflowing (17,000,000 x 127 > 2^31).
+    std::string big(17000000, '\x7F');
+    tcString h1(big.c_str()), h2(big.c_str());
+    EXPECT_EQ((int)(u32)(17000000u * 127u), h1.sum);
+    EXPECT_TRUE(h1 == h2);
 }
 
 TEST(String, SelfAppendAndSelfAssign)

@@ -289,6 +289,43 @@ TEST_F(XmlData, FlushWritesThroughWriteAndListsLiveReaders)
     EXPECT_EQ(before, xml_data_live_count());
 }
 
+TEST_F(XmlData, FailedFlushKeepsTheOldFileAndTheDirtyFlag)
+{
+    // A write that fails half way, and a folder that does not exist.
+    class HalfWriter : public Reader
+    {
+    public:
+        int write(FILE* f) override
+        {
+            fputs("<doc>", f);
+            return -1;
+        }
+    };
+    struct
+    {
+        const char* name;
+        bool half;
+    } cases[] = {{"keep.xml", true}, {"no/such/dir/keep.xml", false}};
+    for (auto& c : cases)
+    {
+        LogCapture log;
+        HalfWriter w;
+        w.path = (tmp.path() + "/" + c.name).toUtf8().constData();
+        if (c.half) file(c.name, "old contents");
+        w.dirty = true;
+        w.sync();
+        EXPECT_TRUE(w.dirty) << c.name;
+        EXPECT_TRUE(log.has(std::string("Error creating config file ") + w.path.buf)) << c.name;
+        if (c.half)
+        {
+            QFile f(tmp.path() + "/" + c.name);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QByteArray("old contents"), f.readAll());
+            EXPECT_EQ(QStringList{"keep.xml"}, QDir(tmp.path()).entryList({"keep.xml*"}, QDir::Files));
+        }
+    }
+}
+
 TEST_F(XmlData, ExternalEntitiesStayInTheFolder)
 {
     ASSERT_TRUE(QDir(tmp.path()).mkpath("skin/sub"));

@@ -57,6 +57,8 @@ TEST_F(DeviceListTest, EmptyFolder)
     EXPECT_EQ(list.select("anything"), -1);
     EXPECT_EQ(list.at(0), nullptr);
     EXPECT_EQ(list.at(-1), nullptr);
+    EXPECT_TRUE(list.name_at(0).isEmpty());
+    EXPECT_TRUE(list.ip_at(-1).isEmpty());
 }
 
 TEST_F(DeviceListTest, LoadsByNameIgnoringCaseAndStripsOnlyTheExtension)

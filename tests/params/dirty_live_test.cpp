@@ -133,6 +133,33 @@ TEST(DirtySets, WriterThreadMarksWhileReaderDrains)
     s_send = nullptr;
 }
 
+TEST(DirtySets, RebuildWhileAnotherThreadMarks)
+{
+    // init() replaces the bit vector and the index; a mark running beside it must not touch them
+    // half-built (ASan reports the use of a freed node or word otherwise).
+    SETTINGS_DIRTY set;
+    std::atomic<bool> stop{false};
+    std::thread marker(
+        [&]
+        {
+            while (!stop.load())
+                for (int i = 0; i < SETTING_COUNT; i++)
+                {
+                    set.mark(g_setting_descs[i].id);
+                    set.is_dirty(g_setting_descs[i].id);
+                }
+        });
+    for (int r = 0; r < 300; r++)
+        set.init();
+    stop = true;
+    marker.join();
+    set.init();
+    EXPECT_EQ(set.get_tracked_count(), 202u);
+    EXPECT_FALSE(set.is_dirty(VALUE_ID_DELAY));
+    set.mark(VALUE_ID_DELAY);
+    EXPECT_TRUE(set.is_dirty(VALUE_ID_DELAY));
+}
+
 struct LCall
 {
     u16 id, slot;
