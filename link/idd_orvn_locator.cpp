@@ -1,5 +1,6 @@
 #include "link/idd_orvn_locator.h"
 
+#include "cmn/os/tc_socket.h"
 #include "cmn/util/tc_crc.h"
 
 #include <cstring>
@@ -553,30 +554,7 @@ bool tlv_well_formed(const u8* payload, int len)
 
 bool parse_dotted_quad(const char* text, u32* out)
 {
-    if (!text) return false;
-    u32 addr = 0;
-    const char* p = text;
-    for (int part = 0; part < 4; part++)
-    {
-        if (part > 0)
-        {
-            if (*p != '.') return false;
-            p++;
-        }
-        int digits = 0, v = 0;
-        const char* start = p;
-        while (*p >= '0' && *p <= '9' && digits < 4)
-        {
-            v = v * 10 + (*p - '0');
-            p++;
-            digits++;
-        }
-        if (digits == 0 || digits > 3 || v > 255 || (digits > 1 && *start == '0')) return false;
-        addr = addr << 8 | u32(v);
-    }
-    if (*p != 0) return false;
-    if (out) *out = addr;
-    return true;
+    return sock_parse_ipv4(text, out);
 }
 
 // ---- parser ----

@@ -1,24 +1,25 @@
 #include "link/tc_ip_text.h"
 
+#include "cmn/os/tc_socket.h"
+
 #include <QStringList>
 
 bool ip_text_canonical(const QString& text, QString* canonical, u32* ip)
 {
-    const QStringList parts = text.split('.');
+    // Typed text may carry leading zeros ("010"); they are dropped, never read as octal, and the
+    // result must then be a strict dotted quad.
+    QStringList parts = text.split('.');
     if (parts.size() != 4) return false;
-    u32 value = 0;
-    QStringList out;
-    for (const QString& p : parts)
+    for (QString& p : parts)
     {
-        if (p.isEmpty() || p.size() > 3) return false;
-        for (QChar c : p)
-            if (c < QChar('0') || c > QChar('9')) return false;
-        uint n = p.toUInt();
-        if (n > 255) return false;
-        value = (value << 8) | n;
-        out << QString::number(n);
+        if (p.size() > 3) return false;
+        while (p.size() > 1 && p.startsWith('0'))
+            p.remove(0, 1);
     }
-    if (canonical) *canonical = out.join('.');
+    const QString joined = parts.join('.');
+    u32 value = 0;
+    if (!sock_parse_ipv4(joined.toLatin1().constData(), &value)) return false;
+    if (canonical) *canonical = joined;
     if (ip) *ip = value;
     return true;
 }
