@@ -1,9 +1,9 @@
 // Meter refresh figures: a surface of 20 stereo meters whose levels all change on every
 // update (the main window refreshes meters about ten times a second), set and painted
 // through the host widget, at skin scale 1 and 2.
-#include "skin/tc_bench_master.h"
 #include "skin/tc_gui_meter.h"
 #include "skin/tc_hb_gui_widget.h"
+#include "skin_bench_support.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,34 +14,21 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <cstdarg>
 #include <vector>
 
 namespace
 {
-void ensure_application()
-{
-    if (QApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char arg0[] = "kx_bench";
-    static char* argv[] = {arg0, nullptr};
-    new QApplication(argc, argv); // lives for the whole run
-}
-
 // Repaints through the host widget, as the application's bench does.
-class tcMeterSurfaceBench : public tcBenchMaster
+class tcMeterSurfaceBench : public tcQuietSkinBench
 {
 public:
     QWidget* host = nullptr;
-    explicit tcMeterSurfaceBench(const QDir& folder) : tcBenchMaster(folder) {}
-    void setup_window() override {}
+    explicit tcMeterSurfaceBench(const QDir& folder) : tcQuietSkinBench(folder) {}
     int invalidate(QRect& area, const QRect*) override
     {
         if (host) host->update(skin_to_widget(area));
         return 0;
     }
-    void print(const char*, ...) override {}
 };
 
 void write_strip(const QDir& dir, const char* name, int sw, int sh, int n, const QColor& lit,
@@ -73,7 +60,7 @@ const int k_meters = 20;
 
 void BM_MeterSurfaceUpdate(benchmark::State& state)
 {
-    ensure_application();
+    ensure_skin_application();
     const float scale = static_cast<float>(state.range(0));
     QTemporaryDir tmp;
     QDir dir(tmp.path());

@@ -1,7 +1,7 @@
 // Skin figures: loading a skin of about 400 objects with its pictures, and one full repaint
 // of a 1280 x 800 surface at skin scale 1 and 2.
-#include "skin/tc_bench_master.h"
 #include "skin/tc_gui_object.h"
+#include "skin_bench_support.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,25 +15,6 @@
 
 namespace
 {
-void ensure_app()
-{
-    if (QApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char arg0[] = "kx_bench";
-    static char* argv[] = {arg0, nullptr};
-    new QApplication(argc, argv); // lives for the whole run
-}
-
-class tcQuietBench : public tcBenchMaster
-{
-public:
-    using tcBenchMaster::tcBenchMaster;
-    void setup_window() override {}
-    int invalidate(QRect&, const QRect*) override { return 0; }
-    void print(const char*, ...) override {}
-};
-
 // A skin for a 1280 x 800 surface (at scale 1): a background picture, 40 image strips, and
 // 360 widgets using them (buttons, lamps, labels, check boxes), 400 objects in all.
 QString skin_folder(int scale)
@@ -94,12 +75,12 @@ void show_all(tcBench& b)
 
 static void BM_SkinLoad400(benchmark::State& state)
 {
-    ensure_app();
+    ensure_skin_application();
     const QString folder = skin_folder(1);
     int objects = 0;
     for (auto _ : state)
     {
-        tcQuietBench b{QDir(folder)};
+        tcQuietSkinBench b{QDir(folder)};
         if (b.build() != 0)
         {
             state.SkipWithError("skin did not load");
@@ -113,9 +94,9 @@ BENCHMARK(BM_SkinLoad400)->Unit(benchmark::kMillisecond);
 
 static void BM_SkinFullRepaint(benchmark::State& state)
 {
-    ensure_app();
+    ensure_skin_application();
     const int scale = (int)state.range(0);
-    tcQuietBench b{QDir(skin_folder(scale))};
+    tcQuietSkinBench b{QDir(skin_folder(scale))};
     if (b.build() != 0)
     {
         state.SkipWithError("skin did not load");

@@ -25,6 +25,71 @@ int ceil_mul(int v, double s)
 {
     return (int)std::ceil(v * s - k_eps);
 }
+
+using tAccepts = bool (tcGuiObject::*)();
+
+// The first visible object in list order that takes this kind of input at (sx, sy).
+tcGuiObject* first_hit(tcGuiObjectList* list, int sx, int sy, tAccepts takes)
+{
+    if (!list) return nullptr;
+    for (tsGuiObjectNode* n = list->head; n; n = n->next)
+    {
+        tcGuiObject* o = n->object;
+        if (o->visible && (o->*takes)() && o->contains(sx, sy)) return o;
+    }
+    return nullptr;
+}
+
+// A left or right press: 0 taken (the object becomes the capture), 1 refused, 2 nothing there.
+int press_at(tcBench* b, int px, int py, tAccepts takes, bool (tcGuiObject::*press)(int, int),
+             tcGuiObject** capture)
+{
+    *capture = nullptr;
+    const int sx = b->to_skin_x(px), sy = b->to_skin_y(py);
+    b->last_mouse_x = sx;
+    b->last_mouse_y = sy;
+    tcGuiObject* o = first_hit(b->object_list, sx, sy, takes);
+    if (!o) return 2;
+    if (!(o->*press)(sx, sy)) return 1;
+    *capture = o;
+    return 0;
+}
+
+// Moves the focus one entry along the active tab list (dir 1 or -1), passing over hidden
+// objects. Without a valid focus, forwards starts at the first entry and backwards at the last.
+void step_focus(tcBench* b, int dir)
+{
+    const int n = b->active_tab_list.entries.size;
+    if (n == 0) return;
+    const bool valid = b->focus_index >= 0 && b->focus_index < n;
+    if (valid)
+        if (tcGuiObject* o = b->find_object(b->active_tab_list.entries[b->focus_index].buf))
+            o->set_focus(false);
+    const int start = valid ? b->focus_index : 0;
+    int idx = valid ? b->focus_index : (dir > 0 ? -1 : n);
+    tcGuiObject* o = nullptr;
+    do
+    {
+        idx = (idx + dir + n) % n;
+        o = b->find_object(b->active_tab_list.entries[idx].buf);
+    } while (idx != start && o && !o->visible);
+    b->focus_index = idx;
+    if (o) o->set_focus(true);
+}
+
+// Either release goes to the capture's mouse_release.
+bool release_at(tcBench* b, int px, int py, tcGuiObject** capture)
+{
+    const int sx = b->to_skin_x(px), sy = b->to_skin_y(py);
+    b->last_mouse_x = sx;
+    b->last_mouse_y = sy;
+    tcGuiObject* c = *capture;
+    if (!c) return false;
+    // Cleared first: the release may run a callback that replaces this bench.
+    *capture = nullptr;
+    c->mouse_release(sx, sy);
+    return true;
+}
 } // namespace
 
 tcBench::tcBench(tcBench* master) : scratch_pixmap(new QPixmap(10, 10)), master_bench(master)
@@ -108,67 +173,22 @@ tcGuiObject* tcBench::find_object(const char* name)
 
 int tcBench::mouse_press(int px, int py)
 {
-    left_capture = nullptr;
-    const int sx = to_skin_x(px), sy = to_skin_y(py);
-    last_mouse_x = sx;
-    last_mouse_y = sy;
-    if (!object_list) return 2;
-    for (tsGuiObjectNode* n = object_list->head; n; n = n->next)
-    {
-        tcGuiObject* o = n->object;
-        if (o->visible && o->accepts_press() && o->contains(sx, sy))
-        {
-            if (!o->mouse_press(sx, sy)) return 1;
-            left_capture = o;
-            return 0;
-        }
-    }
-    return 2;
+    return press_at(this, px, py, &tcGuiObject::accepts_press, &tcGuiObject::mouse_press, &left_capture);
 }
 
 int tcBench::mouse_rpress(int px, int py)
 {
-    right_capture = nullptr;
-    const int sx = to_skin_x(px), sy = to_skin_y(py);
-    last_mouse_x = sx;
-    last_mouse_y = sy;
-    if (!object_list) return 2;
-    for (tsGuiObjectNode* n = object_list->head; n; n = n->next)
-    {
-        tcGuiObject* o = n->object;
-        if (o->visible && o->accepts_rpress() && o->contains(sx, sy))
-        {
-            if (!o->mouse_rpress(sx, sy)) return 1;
-            right_capture = o;
-            return 0;
-        }
-    }
-    return 2;
+    return press_at(this, px, py, &tcGuiObject::accepts_rpress, &tcGuiObject::mouse_rpress, &right_capture);
 }
 
 bool tcBench::mouse_release(int px, int py)
 {
-    const int sx = to_skin_x(px), sy = to_skin_y(py);
-    last_mouse_x = sx;
-    last_mouse_y = sy;
-    tcGuiObject* c = left_capture;
-    if (!c) return false;
-    // Cleared first: the release may run a callback that replaces this bench.
-    left_capture = nullptr;
-    c->mouse_release(sx, sy);
-    return true;
+    return release_at(this, px, py, &left_capture);
 }
 
 bool tcBench::mouse_rrelease(int px, int py)
 {
-    const int sx = to_skin_x(px), sy = to_skin_y(py);
-    last_mouse_x = sx;
-    last_mouse_y = sy;
-    tcGuiObject* c = right_capture;
-    if (!c) return false;
-    right_capture = nullptr;
-    c->mouse_release(sx, sy);
-    return true;
+    return release_at(this, px, py, &right_capture);
 }
 
 bool tcBench::mouse_move(int px, int py, int modifiers)
@@ -189,18 +209,10 @@ bool tcBench::mouse_move(int px, int py, int modifiers)
 
 bool tcBench::mouse_wheel(int px, int py, int delta, int modifiers)
 {
-    const int sx = to_skin_x(px), sy = to_skin_y(py);
-    if (!object_list) return false;
-    for (tsGuiObjectNode* n = object_list->head; n; n = n->next)
-    {
-        tcGuiObject* o = n->object;
-        if (o->visible && o->accepts_wheel() && o->contains(sx, sy))
-        {
-            o->mouse_wheel(delta, modifiers);
-            return true;
-        }
-    }
-    return false;
+    tcGuiObject* o = first_hit(object_list, to_skin_x(px), to_skin_y(py), &tcGuiObject::accepts_wheel);
+    if (!o) return false;
+    o->mouse_wheel(delta, modifiers);
+    return true;
 }
 
 bool tcBench::mouse_dclick(int px, int py)
@@ -208,17 +220,10 @@ bool tcBench::mouse_dclick(int px, int py)
     const int sx = to_skin_x(px), sy = to_skin_y(py);
     last_mouse_x = sx;
     last_mouse_y = sy;
-    if (!object_list) return false;
-    for (tsGuiObjectNode* n = object_list->head; n; n = n->next)
-    {
-        tcGuiObject* o = n->object;
-        if (o->visible && o->accepts_dclick() && o->contains(sx, sy))
-        {
-            o->mouse_dclick(sx, sy);
-            return true;
-        }
-    }
-    return false;
+    tcGuiObject* o = first_hit(object_list, sx, sy, &tcGuiObject::accepts_dclick);
+    if (!o) return false;
+    o->mouse_dclick(sx, sy);
+    return true;
 }
 
 bool tcBench::key_press(int key)
@@ -325,40 +330,12 @@ void tcBench::set_focus(const char* name)
 
 void tcBench::focus_next()
 {
-    const int n = active_tab_list.entries.size;
-    if (n == 0) return;
-    const bool valid = focus_index >= 0 && focus_index < n;
-    if (valid)
-        if (tcGuiObject* o = find_object(active_tab_list.entries[focus_index].buf)) o->set_focus(false);
-    const int start = valid ? focus_index : 0;
-    int idx = valid ? focus_index : -1;
-    tcGuiObject* o = nullptr;
-    do
-    {
-        idx = idx + 1 >= n ? 0 : idx + 1;
-        o = find_object(active_tab_list.entries[idx].buf);
-    } while (idx != start && o && !o->visible);
-    focus_index = idx;
-    if (o) o->set_focus(true);
+    step_focus(this, 1);
 }
 
 void tcBench::focus_prev()
 {
-    const int n = active_tab_list.entries.size;
-    if (n == 0) return;
-    const bool valid = focus_index >= 0 && focus_index < n;
-    if (valid)
-        if (tcGuiObject* o = find_object(active_tab_list.entries[focus_index].buf)) o->set_focus(false);
-    const int start = valid ? focus_index : 0;
-    int idx = valid ? focus_index : n; // the first step back reaches the last entry
-    tcGuiObject* o = nullptr;
-    do
-    {
-        idx = idx - 1 < 0 ? n - 1 : idx - 1;
-        o = find_object(active_tab_list.entries[idx].buf);
-    } while (idx != start && o && !o->visible);
-    focus_index = idx;
-    if (o) o->set_focus(true);
+    step_focus(this, -1);
 }
 
 tsSkinTabList* tcBench::find_tab_list(const char* id)

@@ -5,6 +5,7 @@
 #include "skin/tc_skin_schema.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <cctype>
 #include <climits>
 #include <cstring>
@@ -421,15 +422,25 @@ void tcBenchMaster::close_container()
 
 namespace
 {
-// True when target is from itself or lies among its child frames and labels.
-bool reaches(tcGuiObject* from, tcGuiObject* target, int depth)
+bool reaches(tcGuiObject* from, tcGuiObject* target, int depth, QSet<const tcGuiObject*>& searched)
 {
     if (!from) return false;
     if (from == target || depth > 16) return true; // too deep counts as a loop
-    if (reaches(from->child_frame, target, depth + 1)) return true;
+    // A label attached many times is searched once: a skin repeating shared children at every
+    // level would otherwise make the paths grow exponentially.
+    if (searched.contains(from)) return false;
+    searched.insert(from);
+    if (reaches(from->child_frame, target, depth + 1, searched)) return true;
     for (tcGuiObject* l : from->child_labels)
-        if (reaches(l, target, depth + 1)) return true;
+        if (reaches(l, target, depth + 1, searched)) return true;
     return false;
+}
+
+// True when target is from itself or lies among its child frames and labels.
+bool reaches(tcGuiObject* from, tcGuiObject* target)
+{
+    QSet<const tcGuiObject*> searched;
+    return reaches(from, target, 0, searched);
 }
 } // namespace
 
@@ -442,7 +453,7 @@ void tcBenchMaster::end_frame()
         !parent.context)
         return;
     tcGuiObject* owner = static_cast<tcGuiObject*>(parent.context);
-    if (reaches(self, owner, 0))
+    if (reaches(self, owner))
     {
         print(
             "WARNING: The frame \"%s\" on line %d of the skin file would contain itself; it is not attached.",
@@ -461,7 +472,7 @@ void tcBenchMaster::end_label()
         !parent.context)
         return;
     tcGuiObject* owner = static_cast<tcGuiObject*>(parent.context);
-    if (reaches(self, owner, 0))
+    if (reaches(self, owner))
     {
         print(
             "WARNING: The label \"%s\" on line %d of the skin file would contain itself; it is not attached.",

@@ -16,8 +16,9 @@ tcComboPopup::tcComboPopup(tcGuiCombo* c, QWidget* host)
 void tcComboPopup::open(const tsComboPopupParams& params)
 {
     p = params;
-    if (p.row_h < 1) p.row_h = 1;
-    if (p.rows < 1) p.rows = 1;
+    // Skin numbers: kept to sizes a list can have, so the list height cannot overflow.
+    p.row_h = tcGuiInput::clamp(p.row_h, 1, 1024);
+    p.rows = tcGuiInput::clamp(p.rows, 1, 256);
     chosen = p.selected;
     hot_row = 0;
     first = 0;

@@ -42,23 +42,12 @@ void tcGuiCheckBox::create()
 
 bool tcGuiCheckBox::mouse_press(int, int)
 {
-    if (!tcGuiInput::may_change(this)) return false;
-    if (!down)
-    {
-        down = true;
-        invalidate();
-    }
-    return true;
+    return tcGuiInput::press_down(this, &down);
 }
 
 void tcGuiCheckBox::mouse_drag(int px, int py, int)
 {
-    bool inside = contains(px, py);
-    if (down != inside)
-    {
-        down = inside;
-        invalidate();
-    }
+    tcGuiInput::track_down(this, &down, px, py);
 }
 
 void tcGuiCheckBox::mouse_release(int px, int py)

@@ -134,10 +134,25 @@ void tcGuiGraph::create()
 void tcGuiGraph::create_graph()
 {
     if (!font && bench) set_font(bench->get_font(HBGUI_HFONT));
-    if (!cache) cache = new QPixmap(w > 0 ? w : 0, h > 0 ? h : 0);
+    if (!cache) make_cache();
     border_rect = QRect(QPoint(x + plot_left - 1, y + plot_top - 1),
                         QPoint(x + plot_left + plot_w, y + plot_top + plot_h));
     plot_rect = QRect(x + plot_left, y + plot_top, plot_w, plot_h);
+}
+
+void tcGuiGraph::make_cache()
+{
+    static const qint64 k_max_pixels = 64ll * 1024 * 1024;
+    delete cache;
+    const int cw = w > 0 ? w : 0, ch = h > 0 ? h : 0;
+    if ((qint64)cw * ch > k_max_pixels)
+    {
+        if (bench)
+            bench->print("WARNING: Graph \"%s\" is too large (%d x %d); it is not drawn.", name.buf, cw, ch);
+        cache = new QPixmap();
+        return;
+    }
+    cache = new QPixmap(cw, ch);
 }
 
 void tcGuiGraph::paint_backdrop(QPainter*) {}

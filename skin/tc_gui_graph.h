@@ -105,6 +105,9 @@ public:
 protected:
     // The graph part of create, once the plot geometry is set: font, cache, rectangles.
     void create_graph();
+    // Replaces the cache by an empty one of the object's size; a graph larger than any screen
+    // gets a null cache (and a warning) instead of an allocation the skin could make huge.
+    void make_cache();
 
 private:
     void redraw_cache();

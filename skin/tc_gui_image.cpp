@@ -165,8 +165,15 @@ void tcGuiImage::draw_section_part(QPainter* painter, int px, int py, int sectio
     const int n = std::max(sections, 1);
     const int sw = vertical ? pixmap->width() : pixmap->width() / n;
     const int sh = vertical ? pixmap->height() / n : pixmap->height();
-    const QRect src((vertical ? 0 : section * sw) + sx, (vertical ? section * sh : 0) + sy, pw, ph);
-    blit(painter, QRect(px, py, pw, ph), src);
+    // Kept inside the section: a part reaching past it would show the neighbouring section.
+    const long long left = std::max<long long>(sx, 0), top = std::max<long long>(sy, 0);
+    const long long right = std::min<long long>((long long)sx + pw, sw);
+    const long long bottom = std::min<long long>((long long)sy + ph, sh);
+    if (right <= left || bottom <= top) return;
+    const int cw = (int)(right - left), ch = (int)(bottom - top);
+    const QRect src((vertical ? 0 : section * sw) + (int)left, (vertical ? section * sh : 0) + (int)top, cw,
+                    ch);
+    blit(painter, QRect(px + (int)(left - sx), py + (int)(top - sy), cw, ch), src);
 }
 
 void tcGuiImage::draw_placeholder(QPainter* painter, int px, int py)

@@ -39,6 +39,9 @@ public:
     void draw_section(QPainter* painter, int px, int py, int section);
     void draw_section_part(QPainter* painter, int px, int py, int section, int sx, int sy, int pw, int ph);
 
+    // The copy made for the last scaled painter, or none.
+    const QPixmap* scaled_copy() const { return scaled_; }
+
     // The 16 x 16 white square with a red outline and cross.
     static void draw_placeholder(QPainter* painter, int px, int py);
 

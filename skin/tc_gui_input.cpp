@@ -19,6 +19,56 @@ void tcGuiInput::size_to_section(tcGuiObject* object, tcGuiImage* image)
     object->h = image->section_h();
 }
 
+bool tcGuiInput::begin_press(tcGuiObject* object, int px, int py, bool repaint)
+{
+    if (!may_change(object)) return false;
+    object->lpress_x = px;
+    object->lpress_y = py;
+    if (!object->pressed)
+    {
+        object->pressed = true;
+        if (repaint) object->invalidate();
+    }
+    return true;
+}
+
+bool tcGuiInput::end_press(tcGuiObject* object, int px, int py, bool repaint)
+{
+    if (!object->pressed) return false;
+    object->pressed = false;
+    object->hover = object->contains(px, py);
+    if (repaint) object->invalidate();
+    return true;
+}
+
+bool tcGuiInput::press_down(tcGuiObject* object, bool* down)
+{
+    if (!may_change(object)) return false;
+    if (!*down)
+    {
+        *down = true;
+        object->invalidate();
+    }
+    return true;
+}
+
+void tcGuiInput::track_down(tcGuiObject* object, bool* down, int px, int py)
+{
+    const bool inside = object->contains(px, py);
+    if (*down == inside) return;
+    *down = inside;
+    object->invalidate();
+}
+
+bool tcGuiInput::rotary_drag(tcGuiObject* object, int px, int py, int modifiers, int* step)
+{
+    if (!may_change(object)) return false;
+    const bool ok = drag_step(object->lpress_x, object->lpress_y, px, py, modifiers, step);
+    object->lpress_x = px;
+    object->lpress_y = py;
+    return ok;
+}
+
 int tcGuiInput::clamp(int v, int lo, int hi)
 {
     if (v > hi) v = hi;

@@ -25,6 +25,21 @@ public:
     // without an image.
     static void size_to_section(tcGuiObject* object, tcGuiImage* image);
 
+    // A press that starts a drag: false when the object may not change; otherwise the press
+    // point is kept for the drag and the object is marked pressed (repainted when repaint).
+    static bool begin_press(tcGuiObject* object, int px, int py, bool repaint);
+    // The release of such a press: false when the object was not pressed; otherwise the mark
+    // is dropped, the hover follows the release point and the object repaints when repaint.
+    static bool end_press(tcGuiObject* object, int px, int py, bool repaint);
+    // A press that holds a two-state control down: false when the object may not change;
+    // otherwise *down is set (repainted when it changes).
+    static bool press_down(tcGuiObject* object, bool* down);
+    // A drag of that press: *down follows whether (px, py) is inside, repainted when it changes.
+    static void track_down(tcGuiObject* object, bool* down, int px, int py);
+    // A rotary drag move to (px, py): false when the object may not change or the move is
+    // ignored (see drag_step); otherwise the step in *step. The point is kept for the next move.
+    static bool rotary_drag(tcGuiObject* object, int px, int py, int modifiers, int* step);
+
     // v limited to lo..hi; with hi below lo the result is lo.
     static int clamp(int v, int lo, int hi);
 

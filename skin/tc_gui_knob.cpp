@@ -160,25 +160,13 @@ void tcGuiKnob::step(int delta)
 
 bool tcGuiKnob::mouse_press(int px, int py)
 {
-    if (!tcGuiInput::may_change(this)) return false;
-    lpress_x = px;
-    lpress_y = py;
-    if (!pressed)
-    {
-        pressed = true;
-        invalidate();
-    }
-    return true;
+    return tcGuiInput::begin_press(this, px, py, true);
 }
 
 void tcGuiKnob::mouse_drag(int px, int py, int modifiers)
 {
-    if (!tcGuiInput::may_change(this)) return;
     int s = 0;
-    bool ok = tcGuiInput::drag_step(lpress_x, lpress_y, px, py, modifiers, &s);
-    lpress_x = px;
-    lpress_y = py;
-    if (ok) step(s);
+    if (tcGuiInput::rotary_drag(this, px, py, modifiers, &s)) step(s);
 }
 
 void tcGuiKnob::mouse_wheel(int delta, int modifiers)
@@ -194,10 +182,7 @@ void tcGuiKnob::key_press(int, int, int key)
 
 void tcGuiKnob::mouse_release(int px, int py)
 {
-    if (!pressed) return;
-    pressed = false;
-    hover = contains(px, py);
-    invalidate();
+    tcGuiInput::end_press(this, px, py, true);
 }
 
 void tcGuiKnob::paint(QPainter* painter)

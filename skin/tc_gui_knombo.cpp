@@ -104,25 +104,13 @@ void tcGuiKnombo::create()
 
 bool tcGuiKnombo::mouse_press(int px, int py)
 {
-    if (!tcGuiInput::may_change(this)) return false;
-    lpress_x = px;
-    lpress_y = py;
-    if (!pressed)
-    {
-        pressed = true;
-        invalidate();
-    }
-    return true;
+    return tcGuiInput::begin_press(this, px, py, true);
 }
 
 void tcGuiKnombo::mouse_drag(int px, int py, int modifiers)
 {
-    if (!tcGuiInput::may_change(this)) return;
     int s = 0;
-    bool ok = tcGuiInput::drag_step(lpress_x, lpress_y, px, py, modifiers, &s);
-    lpress_x = px;
-    lpress_y = py;
-    if (ok) step_preview(s);
+    if (tcGuiInput::rotary_drag(this, px, py, modifiers, &s)) step_preview(s);
 }
 
 void tcGuiKnombo::mouse_wheel(int delta, int modifiers)
@@ -132,11 +120,7 @@ void tcGuiKnombo::mouse_wheel(int delta, int modifiers)
 
 void tcGuiKnombo::mouse_release(int px, int py)
 {
-    if (!pressed) return;
-    pressed = false;
-    hover = contains(px, py);
-    invalidate();
-    set_index(preview, true);
+    if (tcGuiInput::end_press(this, px, py, true)) set_index(preview, true);
 }
 
 void tcGuiKnombo::key_press(int, int, int key)

@@ -153,14 +153,14 @@ void tcGuiKpGraph::build_title()
     }
     if (display_flags & DISPLAY_EXTERNAL)
     {
-        if (external_title)
+        if (!external_title.isNull())
         {
             if (title_mode == 1)
-                t = QString::fromUtf8(external_title);
+                t = external_title;
             else
             {
                 if (!t.isEmpty()) t += " & ";
-                t += QString::fromUtf8(external_title);
+                t += external_title;
             }
         }
         else if (title_mode == 1)
@@ -171,8 +171,7 @@ void tcGuiKpGraph::build_title()
 
 void tcGuiKpGraph::create()
 {
-    delete cache;
-    cache = new QPixmap(w > 0 ? w : 0, h > 0 ? h : 0);
+    make_cache();
 
     plot_left = gutter_left;
     plot_top = gutter_top;
@@ -237,8 +236,10 @@ void tcGuiKpGraph::set_channel(int new_channel, bool new_left_right)
 
 void tcGuiKpGraph::set_external_title(const char* text, int mode, bool redraw)
 {
-    if (text == external_title && mode == title_mode) return;
-    external_title = text;
+    // Copied: the caller's buffer may change or go away after the call.
+    const QString copy = text ? QString::fromUtf8(text) : QString();
+    if (copy.isNull() == external_title.isNull() && copy == external_title && mode == title_mode) return;
+    external_title = copy;
     title_mode = mode;
     build_title();
     cache_dirty = true;

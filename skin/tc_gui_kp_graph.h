@@ -48,7 +48,7 @@ public:
     unsigned char trace[TRACE_POINTS];
     bool forced_own = false;
     tcSpectrumDragger* own_dragger;               // owned
-    const char* external_title = nullptr;         // the caller's text, compared by pointer
+    QString external_title;                       // a copy of the caller's text; null for none
     int title_mode = 0;                           // 0 append, 1 replace
     tcGuiGraphAxis* ext_left_axis = nullptr;      // not owned
     tcGuiGraphAxis* ext_gr_axis = nullptr;        // not owned

@@ -63,23 +63,13 @@ void tcGuiRadioItem::show(bool on)
 bool tcGuiRadioItem::mouse_press(int, int)
 {
     // A disabled group disables its items.
-    if ((group && group->disable_state) || !tcGuiInput::may_change(this)) return false;
-    if (!down)
-    {
-        down = true;
-        invalidate();
-    }
-    return true;
+    if (group && group->disable_state) return false;
+    return tcGuiInput::press_down(this, &down);
 }
 
 void tcGuiRadioItem::mouse_drag(int px, int py, int)
 {
-    bool inside = contains(px, py);
-    if (inside != down)
-    {
-        down = inside;
-        invalidate();
-    }
+    tcGuiInput::track_down(this, &down, px, py);
 }
 
 void tcGuiRadioItem::mouse_release(int px, int py)

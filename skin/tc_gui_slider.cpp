@@ -105,15 +105,7 @@ void tcGuiSlider::create()
 
 bool tcGuiSlider::mouse_press(int px, int py)
 {
-    if (!tcGuiInput::may_change(this)) return false;
-    lpress_x = px;
-    lpress_y = py;
-    if (!pressed)
-    {
-        pressed = true;
-        if (thumb_lit) invalidate();
-    }
-    return true;
+    return tcGuiInput::begin_press(this, px, py, thumb_lit);
 }
 
 void tcGuiSlider::mouse_drag(int px, int py, int modifiers)
@@ -133,10 +125,7 @@ void tcGuiSlider::mouse_wheel(int delta, int modifiers)
 
 void tcGuiSlider::mouse_release(int px, int py)
 {
-    if (!pressed) return;
-    pressed = false;
-    hover = contains(px, py);
-    if (thumb_lit) invalidate();
+    tcGuiInput::end_press(this, px, py, thumb_lit);
 }
 
 void tcGuiSlider::paint(QPainter* painter)

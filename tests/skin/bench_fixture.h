@@ -2,7 +2,7 @@
 // invalidations, a configurable test object, and helpers that write skin folders.
 #pragma once
 
-#include "skin/tc_bench_master.h"
+#include "message_bench.h"
 #include "skin/tc_gui_object.h"
 #include "skin/tc_skin_schema.h"
 
@@ -14,18 +14,16 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVector>
-#include <cstdarg>
 #include <vector>
 
-class tcTestBench : public tcBenchMaster
+class tcTestBench : public tcMessageBench
 {
 public:
-    QStringList messages;
     QVector<QRect> invalidated;
     int setup_calls = 0;
     int access_answer = 0;
 
-    using tcBenchMaster::tcBenchMaster;
+    using tcMessageBench::tcMessageBench;
 
     void setup_window() override { setup_calls++; }
     int invalidate(QRect& area, const QRect*) override
@@ -34,15 +32,6 @@ public:
         return 0;
     }
     int check_access(int) override { return access_answer; }
-    void print(const char* format, ...) override
-    {
-        va_list args;
-        va_start(args, format);
-        tcString s;
-        s.vformat(format, args);
-        va_end(args);
-        messages.append(s.to_qstring());
-    }
     int count_messages(const QString& start) const
     {
         int n = 0;

@@ -4,6 +4,7 @@
 #include "skin/tc_gui_font.h"
 #include "skin/tc_gui_image.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFontDatabase>
 #include <gtest/gtest.h>
@@ -405,6 +406,38 @@ TEST(SkinLoading, ExternalEntityInsideTheFolderIsRead)
     tcTestBench b{QDir(dir.path())};
     ASSERT_EQ(0, b.build());
     EXPECT_NE(nullptr, b.find_object("c::from_part"));
+}
+
+namespace
+{
+// Label L<level> holding the next level's label once in full and fan - 1 more times by name.
+QByteArray shared_labels(int level, int depth, int fan)
+{
+    const QByteArray id = "L" + QByteArray::number(level);
+    if (level == depth) return "<testlabel id=\"" + id + "\"/>";
+    QByteArray body = shared_labels(level + 1, depth, fan);
+    for (int i = 1; i < fan; i++)
+        body += "<testlabel id=\"L" + QByteArray::number(level + 1) + "\"/>";
+    return "<testlabel id=\"" + id + "\">" + body + "</testlabel>";
+}
+} // namespace
+
+// Every attach checks for a loop; each label is searched once however often it is attached
+// (8 levels of 20 shared children are 20^7 paths).
+TEST(SkinLoading, SharedNestedLabelsAreSearchedOnceEach)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(write_skin(dir, shared_labels(0, 7, 20)));
+    tcTestSchemaBench b{QDir(dir.path())};
+    QElapsedTimer t;
+    t.start();
+    ASSERT_EQ(0, b.build());
+    EXPECT_LT(t.elapsed(), 20000);
+    tcGuiObject* top = b.find_object("L0");
+    ASSERT_TRUE(top);
+    ASSERT_EQ(20, top->child_labels.size());
+    EXPECT_EQ(top->child_labels[0], top->child_labels[19]);
+    EXPECT_EQ(0, b.count_messages("WARNING: "));
 }
 
 TEST(SkinLoading, NestedLabelsAttachAndNeverContainThemselves)

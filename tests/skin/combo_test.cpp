@@ -164,6 +164,22 @@ TEST_F(ComboTest, DropListScrollsAndReportsTheChosenItem)
     EXPECT_EQ("", s.log.joined());
 }
 
+TEST(ComboDrop, HugeRowCountOfTheSkinGivesAListOfSaneHeight)
+{
+    // rows 2^24 of 200-pixel rows would overflow the list height
+    tsCtlSkin s{R"(<image id="arrows" file="arrows.png" sections="7"/>
+<combo id="drop" type="DROP"><position x="10" y="10" w="60"/><bitmap image="arrows"/><drop rows="16777216"/></combo>)",
+                {"arrows:10:200:7"}};
+    ASSERT_EQ(0, s.build_result);
+    tcGuiCombo* d = s.get<tcGuiCombo>("drop", 7);
+    d->items << "a"
+             << "b";
+    s.click(65, 20);
+    ASSERT_TRUE(d->popup);
+    EXPECT_EQ(QSize(60, 256 * 200), d->popup->size());
+    d->hide();
+}
+
 TEST_F(ComboTest, ShortDropListKeepsItsRowsWithoutAStrip)
 {
     tcGuiCombo* d = combo("drop", 7, 2);

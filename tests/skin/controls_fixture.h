@@ -3,7 +3,7 @@
 // the host and record what the controls' callbacks report.
 #pragma once
 
-#include "skin/tc_bench_master.h"
+#include "message_bench.h"
 #include "skin/tc_hb_gui_widget.h"
 
 #include <QApplication>
@@ -15,20 +15,17 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWheelEvent>
-#include <cstdarg>
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
-class tcCtlBench : public tcBenchMaster
+class tcCtlBench : public tcMessageBench
 {
 public:
-    QStringList messages;
     int refuse = 0;          // what check_access answers
     QList<int> access_asked; // control ids check_access was asked for
     QWidget* host = nullptr;
 
-    explicit tcCtlBench(const QDir& folder) : tcBenchMaster(folder) {}
+    explicit tcCtlBench(const QDir& folder) : tcMessageBench(folder) {}
     void setup_window() override {}
     int check_access(int control_id) override
     {
@@ -39,15 +36,6 @@ public:
     {
         if (host) host->update();
         return 0;
-    }
-    void print(const char* format, ...) override
-    {
-        char text[512];
-        va_list args;
-        va_start(args, format);
-        vsnprintf(text, sizeof(text), format, args);
-        va_end(args);
-        messages << QString::fromUtf8(text);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "skin/tc_gui_graph.h"
 #include "skin/tc_gui_graph_dragger.h"
 
+#include <QPixmap>
 #include <climits>
 #include <memory>
 
@@ -239,3 +240,29 @@ TEST(GraphBase, GridModePicksOneSide)
     }
 }
 } // namespace
+
+TEST(GraphBase, GraphLargerThanAnyScreenGetsNoCacheAndAWarning)
+{
+    for (const char* body : {"<dyngraph id=\"G\"><position w=\"9000\" h=\"9000\"/></dyngraph>",
+                             "<kp_graph id=\"G\"><position w=\"9000\" h=\"9000\"/></kp_graph>"})
+    {
+        SCOPED_TRACE(body);
+        tcSkinFolder skin;
+        skin.write_skin(body);
+        tcRecordingBench bench(skin.folder());
+        ASSERT_EQ(0, bench.build());
+        tcGuiGraph* g = static_cast<tcGuiGraph*>(bench.find_object("G"));
+        ASSERT_TRUE(g);
+        EXPECT_TRUE(bench.printed("WARNING: Graph \"G\" is too large (9000 x 9000); it is not drawn."))
+            << bench.messages.join("|").toStdString();
+        ASSERT_TRUE(g->cache);
+        EXPECT_TRUE(g->cache->isNull());
+        QImage img(50, 50, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        g->show(true);
+        g->paint(&p);
+        p.end();
+        EXPECT_EQ(QColor(Qt::white).rgb(), img.pixel(0, 0)); // nothing drawn from a cache
+    }
+}

@@ -5,6 +5,8 @@
 #include "skin/tc_gui_image.h"
 
 #include <QFont>
+#include <QPixmap>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace
@@ -104,11 +106,18 @@ TEST(SkinImage, StripSectionsDrawTheirOwnPixels)
     // Part of a section, relative to the section's corner.
     QImage out = canvas(60, 60);
     QPainter p(&out);
-    h->draw_section_part(&p, 0, 0, 1, 30, 0, 10, 5); // 3 pixels of section 1, then section 2
+    h->draw_section_part(&p, 0, 0, 1, 30, 0, 10, 5);   // 3 pixels of section 1, cut at its edge
+    h->draw_section_part(&p, 10, 20, 2, -2, -3, 5, 6); // starts before the section's corner
     p.end();
     EXPECT_EQ(k_rgb[1], at(out, 2, 0));
-    EXPECT_EQ(k_rgb[2], at(out, 3, 4));
+    EXPECT_EQ(k_rgb[1], at(out, 2, 4));
+    EXPECT_EQ(QColor(10, 20, 30), at(out, 3, 4)); // nothing of section 2
     EXPECT_EQ(QColor(10, 20, 30), at(out, 3, 5));
+    EXPECT_EQ(QColor(10, 20, 30), at(out, 11, 22)); // before the corner: nothing of section 1
+    EXPECT_EQ(QColor(10, 20, 30), at(out, 11, 23));
+    EXPECT_EQ(k_rgb[2], at(out, 12, 23));
+    EXPECT_EQ(k_rgb[2], at(out, 14, 25));
+    EXPECT_EQ(QColor(10, 20, 30), at(out, 15, 25));
 
     for (int bad : {3, -1})
     {
@@ -134,6 +143,7 @@ TEST(SkinImage, ScaledPainterDrawsTheSectionScaled)
     for (double s : {2.0, 1.5})
     {
         SCOPED_TRACE(s);
+        qint64 copy_key = 0;
         for (int round = 0; round < 2; round++) // the second paint reuses the scaled copy
         {
             QImage out = canvas(120, 80);
@@ -146,6 +156,12 @@ TEST(SkinImage, ScaledPainterDrawsTheSectionScaled)
             EXPECT_EQ(k_rgb[1], at(out, x1 - 1, y1 - 1));
             EXPECT_EQ(QColor(10, 20, 30), at(out, x1 + 2, x0 + 2));
             EXPECT_EQ(QColor(10, 20, 30), at(out, x0 - 2, x0 + 2));
+            ASSERT_TRUE(h->scaled_copy());
+            EXPECT_EQ(QSize((int)std::lround(90 * s), (int)std::lround(20 * s)), h->scaled_copy()->size());
+            if (round == 0)
+                copy_key = h->scaled_copy()->cacheKey();
+            else
+                EXPECT_EQ(copy_key, h->scaled_copy()->cacheKey());
         }
     }
 }

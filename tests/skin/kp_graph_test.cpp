@@ -5,6 +5,7 @@
 #include "skin/tc_gui_kp_graph.h"
 
 #include <QStringList>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -108,6 +109,17 @@ TEST(KpGraphTitle, BuiltFromFlagsChannelAndExternalTitle)
     g.set_channel(1, true);
     g.set_channel(-1, false);
     EXPECT_EQ(QString("Channel 2 Audio"), g.title);
+
+    // The external title is a copy: the caller's buffer may change or go away afterwards.
+    char buffer[16] = "Comp Thresh";
+    tcGuiKpGraph h("H", &bench, 1);
+    h.set_display(1);
+    h.set_title_replace(buffer, false);
+    strcpy(buffer, "Changed");
+    h.set_channel(1, true); // rebuilds the title
+    EXPECT_EQ(QString("Comp Thresh"), h.title);
+    h.set_title_replace(buffer, false); // the same buffer with a new text
+    EXPECT_EQ(QString("Changed"), h.title);
 }
 
 TEST_F(KpGraphSkin, DefaultGeometryAndSkinColours)

@@ -2,7 +2,7 @@
 // repaint and print, and a temporary skin folder with generated strip images.
 #pragma once
 
-#include "skin/tc_bench_master.h"
+#include "message_bench.h"
 
 #include <QColor>
 #include <QDir>
@@ -12,20 +12,17 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVector>
-#include <cstdarg>
-#include <cstdio>
 #include <gtest/gtest.h>
 
-class tcRecordingBench : public tcBenchMaster
+class tcRecordingBench : public tcMessageBench
 {
 public:
-    QStringList messages;
     QVector<QRect> invalidated;
     QVector<QRect> black_outs;
 
     int refuse_access = 0;
 
-    explicit tcRecordingBench(const QDir& folder) : tcBenchMaster(folder) {}
+    explicit tcRecordingBench(const QDir& folder) : tcMessageBench(folder) {}
     void setup_window() override {}
     int check_access(int) override { return refuse_access; }
     int invalidate(QRect& area, const QRect* black_out) override
@@ -33,15 +30,6 @@ public:
         invalidated << area;
         black_outs << (black_out ? *black_out : QRect());
         return 0;
-    }
-    void print(const char* format, ...) override
-    {
-        char text[512];
-        va_list args;
-        va_start(args, format);
-        vsnprintf(text, sizeof(text), format, args);
-        va_end(args);
-        messages << QString::fromUtf8(text);
     }
     bool printed(const char* prefix) const
     {

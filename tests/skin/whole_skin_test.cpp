@@ -6,6 +6,7 @@
 #include "skin/tc_gui_meter.h"
 #include "skin/tc_hb_gui_widget.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
 
@@ -149,3 +150,74 @@ TEST(WholeSkin, EveryElementLoadsAndPaints)
     host.close();
 }
 } // namespace
+
+// The whole skin with every number replaced by a hostile one, over normal and one-pixel
+// pictures: it loads, paints at two scales and takes input everywhere without a fault (the
+// sanitizers of the test build turn any overflow or bad access into a failure).
+TEST(WholeSkin, HostileNumbersAndTinyPicturesLoadPaintAndTakeInput)
+{
+    const struct
+    {
+        const char* number;
+        bool tiny; // one-pixel strips of one section
+    } k_cases[] = {
+        {"0", false},   {"-1", false}, {"-16777216", false}, {"16777216", false}, {"999999999999", false},
+        {"255", false}, {"0", true},   {"-1", true},         {"16777216", true},  {"7", true},
+    };
+    for (const auto& c : k_cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.number << (c.tiny ? " tiny" : ""));
+        QString text = QString::fromUtf8(k_whole_skin);
+        text.replace(QRegularExpression("=\"-?[0-9][0-9.]*\""), QString("=\"%1\"").arg(c.number));
+        tcSkinFolder skin;
+        skin.write_strip("strip.png", c.tiny ? 1 : 20, c.tiny ? 1 : 20, c.tiny ? 1 : 6, c.tiny);
+        skin.write_strip("bar.png", c.tiny ? 1 : 8, c.tiny ? 1 : 200, c.tiny ? 1 : 6, false);
+        skin.write_strip("ovr.png", c.tiny ? 1 : 8, c.tiny ? 1 : 4, c.tiny ? 1 : 6, false);
+        skin.write_strip("bg.png", 640, 560, 1, false);
+        skin.write_skin(text.toUtf8());
+        tcHostedBench* bench = new tcHostedBench(skin.folder());
+        tcHBGuiWidget host;
+        bench->host = &host;
+        host.set_bench(bench);
+        ASSERT_EQ(0, bench->build());
+        for (tsGuiObjectNode* n = bench->object_list->head; n; n = n->next)
+        {
+            n->object->host_widget = &host;
+            if (n->object->type_code != GUI_TYPE_IMAGE) n->object->show(true);
+        }
+        if (tcGuiObject* o = bench->find_object("page::graph"))
+        {
+            tcGuiKpGraph* graph = static_cast<tcGuiKpGraph*>(o);
+            graph->set_display(tcGuiKpGraph::DISPLAY_SPECTRUM | tcGuiKpGraph::DISPLAY_GAIN_RED);
+            unsigned char trace[tcGuiKpGraph::TRACE_POINTS];
+            for (int i = 0; i < tcGuiKpGraph::TRACE_POINTS; i++)
+                trace[i] = static_cast<unsigned char>(i);
+            graph->set_trace(trace);
+        }
+        if (tcGuiObject* o = bench->find_object("page::mtr"))
+        {
+            const unsigned char lv[2] = {220, 0}, pk[2] = {240, 0}, cl[2] = {1, 0};
+            static_cast<tcGuiMeter*>(o)->set_levels(lv, pk, cl);
+        }
+        host.resize(640, 560);
+        for (float scale : {1.0f, 1.5f})
+        {
+            bench->set_scale(scale, scale);
+            EXPECT_EQ(640, host.grab().width());
+            for (int y = 0; y < 560; y += 17)
+                for (int x = 0; x < 640; x += 13)
+                {
+                    bench->mouse_press(x, y);
+                    bench->mouse_move(x + 5, y - 7, 1);
+                    bench->mouse_wheel(x, y, 3, 1);
+                    bench->key_press(SKIN_KEY_ESCAPE);
+                    bench->mouse_release(x + 5, y - 7);
+                    bench->mouse_rpress(x, y);
+                    bench->mouse_rrelease(x, y);
+                }
+            for (int i = 0; i < 50; i++)
+                bench->tick();
+            EXPECT_EQ(560, host.grab().height());
+        }
+    }
+}
