@@ -1,5 +1,7 @@
 #include "cmn/os/tc_udp.h"
 
+#include "cmn/os/tc_socket.h"
+
 #include "cmn/util/tc_debug.h"
 #include "cmn/util/tc_string.h"
 
@@ -9,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <netinet/in.h>
-#include <sys/eventfd.h>
 #include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -30,14 +31,6 @@ int bind_to(int fd, u32 ip, u16 port)
     a.sin_addr.s_addr = htonl(ip);
     a.sin_port = htons(port);
     return bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-}
-
-u16 local_port(int fd)
-{
-    sockaddr_in a;
-    socklen_t n = sizeof a;
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) != 0) return 0;
-    return ntohs(a.sin_port);
 }
 
 tcString ip_text(u32 ip)
@@ -164,7 +157,7 @@ int tcUdp::open(u32 ip, u16 port, int priority)
         ::close(rx);
         return -1;
     }
-    if (port == 0) m_bound_port = local_port(rx);
+    if (port == 0) m_bound_port = sock_local_port(rx);
     if (m_dest_port == 0) m_dest_port = m_bound_port;
 
     int tx = rx;
@@ -197,7 +190,7 @@ int tcUdp::open(u32 ip, u16 port, int priority)
 
     m_socket = rx;
     m_send_socket = tx;
-    m_wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_wake_fd = os_wake_create();
     m_closing = false;
     m_thread = new tcRxThrd(this, m_name, priority);
     m_open = true;
@@ -214,12 +207,7 @@ void tcUdp::close()
     if (m_thread)
     {
         m_thread->stop();
-        if (m_wake_fd >= 0)
-        {
-            u64 one = 1;
-            ssize_t w = write(m_wake_fd, &one, sizeof one);
-            (void)w;
-        }
+        os_wake_signal(m_wake_fd);
         m_thread->join();
         delete m_thread;
         m_thread = nullptr;
@@ -231,7 +219,7 @@ void tcUdp::close()
     if (m_send_socket >= 0 && m_send_socket != m_socket) ::close(m_send_socket);
     if (m_socket >= 0) ::close(m_socket);
     m_socket = m_send_socket = -1;
-    if (m_wake_fd >= 0) ::close(m_wake_fd);
+    os_wake_close(m_wake_fd);
     m_wake_fd = -1;
 }
 
