@@ -158,7 +158,7 @@ TEST(MeterIface, CloseWhileWaitingIsPromptAndTheDestructorClosesToo)
     ASSERT_NE(m->thread, nullptr);
     Clock::time_point t0 = Clock::now();
     m->close();
-    EXPECT_LT(secs_since(t0), 0.5);
+    EXPECT_LT(secs_since(t0), 1.5); // the fault waits out a 3 to 5 s period
     EXPECT_EQ(m->thread, nullptr);
     EXPECT_EQ(m->socket, -1);
     delete m;

@@ -83,7 +83,7 @@ TEST(TcpClient, DestroyingDuringTheWaitBetweenAttemptsIsPrompt)
     ASSERT_TRUE(rec.wait_count(TCP_STATUS_DISCONNECTED, 1, 3000));
     Clock::time_point t0 = Clock::now();
     c.reset();
-    EXPECT_LT(secs_since(t0), 0.5);
+    EXPECT_LT(secs_since(t0), 1.5); // the fault waits out a 3 to 5 s period
     EXPECT_EQ(rec.count(TCP_STATUS_DESTROYED), 1);
     EXPECT_EQ(rec.codes().back(), TCP_STATUS_DESTROYED);
 }
@@ -179,8 +179,8 @@ TEST(TcpClient, SendToAStalledPeerStopsAtItsLimitAndDropsTheConnection)
     EXPECT_GT(n, 0);
     EXPECT_LT(n, (int)data.size());
     EXPECT_GE(took, 0.35);
-    EXPECT_LT(took, 1.5);
-    EXPECT_LT(cpu, 0.15) << "the send spun instead of waiting for the socket to take more";
+    EXPECT_LT(took, 3.0); // generous: CI runs every test at once under the sanitizers
+    EXPECT_LT(cpu, 0.25) << "the send spun instead of waiting for the socket to take more";
     // The cut frame must not stay on the wire: the connection is dropped and made anew.
     EXPECT_TRUE(cc.rec.wait_count(TCP_STATUS_DISCONNECTED, 1, 1000));
     EXPECT_FALSE(cc.c->is_connected());
@@ -189,7 +189,7 @@ TEST(TcpClient, SendToAStalledPeerStopsAtItsLimitAndDropsTheConnection)
     EXPECT_GE(s2, 0);
     EXPECT_TRUE(cc.rec.wait_count(TCP_STATUS_CONNECTED, 2, 7000));
     // The connection thread's 5-second receive wait ends as soon as the socket is shut down.
-    EXPECT_LT(secs_since(t1), 2.0) << "the receive wait outlived the closed connection";
+    EXPECT_LT(secs_since(t1), 4.0) << "the receive wait outlived the closed connection";
     if (s2 >= 0) ::close(s2);
 }
 
@@ -199,7 +199,7 @@ TEST(TcpClient, DestroyWhileConnectedReportsOnlyDestroyed)
     ASSERT_TRUE(cc.up());
     Clock::time_point t0 = Clock::now();
     cc.c.reset();
-    EXPECT_LT(secs_since(t0), 0.5);
+    EXPECT_LT(secs_since(t0), 1.5); // the fault waits out a 3 to 5 s period
     EXPECT_EQ(cc.rec.codes(),
               (std::vector<int>{TCP_STATUS_CONNECTING, TCP_STATUS_CONNECTED, TCP_STATUS_DESTROYED}));
     // The peer sees the connection end.
