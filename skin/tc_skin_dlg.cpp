@@ -123,9 +123,7 @@ void tcSkinDlg::slot_pack_click()
     QListWidgetItem* item = list->currentItem();
     if (list_mode || !item) return;
     const QString name = item->data(FILE_NAME_ROLE).toString();
-    if (message(QMessageBox::Question, "Pack Skin",
-                "Are you sure\nYou will overwrite your existing \"" + name + ".skin\" file.",
-                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    if (!confirm("Pack Skin", "Are you sure\nYou will overwrite your existing \"" + name + ".skin\" file."))
         return;
     const int result =
         tcSkinPkg::pack(QFileInfo(skins_folder.filePath(name + ".skin")), QDir(skins_folder.filePath(name)));
@@ -138,9 +136,7 @@ void tcSkinDlg::slot_unpack_click()
     if (!list_mode || !item) return;
     const QString name = item->text();
     const QString file = item->data(FILE_NAME_ROLE).toString();
-    if (message(QMessageBox::Question, "UnPack Skin",
-                "Are you sure\nYou will overwrite your existing \"" + name + "\" folder.",
-                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    if (!confirm("UnPack Skin", "Are you sure\nYou will overwrite your existing \"" + name + "\" folder."))
         return;
     skins_folder.mkpath(name);
     tcSkinPkg pkg;
@@ -148,6 +144,12 @@ void tcSkinDlg::slot_unpack_click()
         message(QMessageBox::Information, "Okay", name, QMessageBox::Ok);
     else
         message(QMessageBox::Critical, "ERROR", pkg.error, QMessageBox::Ok);
+}
+
+bool tcSkinDlg::confirm(const QString& title, const QString& text)
+{
+    return message(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 QMessageBox::StandardButton tcSkinDlg::message(QMessageBox::Icon icon, const QString& title,

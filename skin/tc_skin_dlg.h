@@ -64,6 +64,8 @@ public slots:
 
 private:
     void fill_list();
+    // A Yes/No question, No the default: true for Yes.
+    bool confirm(const QString& title, const QString& text);
     QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString& title, const QString& text,
                                         QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton default_button = QMessageBox::NoButton);

@@ -87,15 +87,6 @@ void tcSkinPkg::remove_temp()
     unpacked_folder.clear();
 }
 
-bool tcSkinPkg::safe_entry_name(const QString& name)
-{
-    if (name.isEmpty() || name == "." || name == "..") return false;
-    // No folders, on any system: "/", "\" and drive letters ("C:x") would leave the target.
-    if (name.contains('/') || name.contains('\\') || name.contains(':') || QDir::isAbsolutePath(name))
-        return false;
-    return true;
-}
-
 int tcSkinPkg::unpack_entry(QIODevice* package, const QDir& target)
 {
     const QByteArray head = package->read(SKIN_PKG_ENTRY_HEADER_SIZE);

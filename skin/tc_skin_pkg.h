@@ -56,5 +56,12 @@ public:
     static int pack(const QFileInfo& package, const QDir& skin_folder);
 
     // True for a name the package may carry: a plain file name, no path, no drive, no "..".
-    static bool safe_entry_name(const QString& name);
+    // Inline, so the packer applies the same rule without linking the skin library.
+    static bool safe_entry_name(const QString& name)
+    {
+        if (name.isEmpty() || name == "." || name == "..") return false;
+        // No folders, on any system: "/", "\" and drive letters ("C:x") would leave the target.
+        return !name.contains('/') && !name.contains('\\') && !name.contains(':') &&
+               !QDir::isAbsolutePath(name);
+    }
 };

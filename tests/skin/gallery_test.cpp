@@ -1,6 +1,6 @@
 // The generated gallery skin: it loads cleanly with one of every widget kind, and rendered
 // offscreen at scale 1 it shows the sections its widgets' states select.
-#include "skin/tc_bench_master.h"
+#include "message_bench.h"
 #include "skin/tc_gui_check_box.h"
 #include "skin/tc_gui_image.h"
 #include "skin/tc_gui_knob.h"
@@ -18,7 +18,6 @@
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <cstdarg>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -26,27 +25,17 @@ namespace
 {
 const QString k_gallery = QString(KX_BINARY_DIR) + "/skins/gallery";
 
-class tcGalleryBench : public tcBenchMaster
+class tcGalleryBench : public tcMessageBench
 {
 public:
-    QStringList messages;
     QWidget* host = nullptr;
 
-    using tcBenchMaster::tcBenchMaster;
+    using tcMessageBench::tcMessageBench;
     void setup_window() override {}
     int invalidate(QRect&, const QRect*) override
     {
         if (host) host->update();
         return 0;
-    }
-    void print(const char* format, ...) override
-    {
-        va_list args;
-        va_start(args, format);
-        tcString s;
-        s.vformat(format, args);
-        va_end(args);
-        messages << s.to_qstring();
     }
 };
 
@@ -193,6 +182,9 @@ TEST(Gallery, ScreenshotShowsTheSectionsOfTheWidgetStates)
     tsGallery g(k_gallery);
     ASSERT_EQ(0, g.build_result);
     ASSERT_EQ(QSize(720, 440), g.host.size());
+    EXPECT_FALSE(g.bench->scaled); // skin pixels are screen pixels
+    EXPECT_EQ(1.0f, g.bench->scale_x);
+    EXPECT_EQ(1.0f, g.bench->scale_y);
     tcGuiMeter* meter = g.get<tcGuiMeter>("METER");
     tcGuiRadioGroup* radio = g.get<tcGuiRadioGroup>("RADIO");
     ASSERT_TRUE(meter && radio);
@@ -252,6 +244,36 @@ TEST(Gallery, ScreenshotShowsTheSectionsOfTheWidgetStates)
         const QPoint on_screen = QPoint(at->x + c.dx, at->y + c.dy) + p;
         EXPECT_EQ(QColor(want.pixel(p)), QColor(shot.pixel(on_screen)))
             << "at " << on_screen.x() << "," << on_screen.y();
+    }
+
+    // Known colours of the layout where a section is solid, read off the screen exactly.
+    const struct
+    {
+        const char* what;
+        std::function<void()> set;
+        const char* object;
+        int dx, dy;
+        QRgb rgb;
+    } colours[] = {
+        {"background", [] {}, "BACKGROUND", 5, 5, 0x202428},
+        {"button face", [] {}, "BUTTON", 2, 21, 0x3060A0},
+        {"lamp lit", [&] { g.get<tcGuiLamp>("LAMP")->set_state(1); }, "LAMP", 8, 8, 0x30E040},
+        {"check mark", [&] { g.get<tcGuiCheckBox>("CHECKBOX")->set_checked(true); }, "CHECKBOX", 9, 9,
+         0xE0A020},
+        {"radio mark", [] {}, "RADIO_1", 8, 8, 0xE04040},
+        {"meter bar lit green at the bottom", [&] { meter->set_levels(full, no_peak, none); }, "METER", 2,
+         6 + 98, 0x28C83C},
+        {"meter bar lit red at the top", [&] { meter->set_levels(full, no_peak, none); }, "METER", 2, 6 + 1,
+         0xDC281E},
+        {"over lit", [&] { meter->set_levels(none, no_peak, clip); }, "METER", 2, 1, 0xFF1E1E},
+    };
+    for (const auto& c : colours)
+    {
+        SCOPED_TRACE(c.what);
+        c.set();
+        tcGuiObject* at = g.bench->find_object(c.object);
+        ASSERT_TRUE(at);
+        EXPECT_EQ(QColor(c.rgb), QColor(g.render().pixel(at->x + c.dx, at->y + c.dy)));
     }
 
     // The rendering as a picture file (kept in the build folder for a look), read back exactly.

@@ -3,11 +3,11 @@
 #include "skin/tc_skin_dlg.h"
 #include "skin/tc_skin_paths.h"
 #include "skin/tc_skin_pkg.h"
+#include "skin_pkg_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -18,36 +18,6 @@
 
 namespace
 {
-bool write_file(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-QByteArray read_file(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-QByteArray entry(const QByteArray& name, const QByteArray& data)
-{
-    QByteArray b(8, '\0');
-    b[2] = char(name.size());
-    b[4] = char(data.size());
-    return b + name + data;
-}
-
-QStringList tree(const QString& dir)
-{
-    QStringList files;
-    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(dir).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
-
 // One message box the dialog showed, and how it was answered.
 struct tsBox
 {
@@ -103,7 +73,7 @@ protected:
     {
         skins = QDir(top.filePath("gp_skins"));
         ASSERT_TRUE(QDir().mkpath(skins.path()));
-        const QByteArray pkg = QByteArray("SKIN") + QByteArray(12, '\0') + entry("skin.xml", "<skin/>");
+        const QByteArray pkg = package_bytes({{"skin.xml", "<skin/>"}});
         for (const char* f : {"Alpha.skin", "Foo.SKIN", "a.skin.skin"})
             ASSERT_TRUE(write_file(skins.filePath(f), pkg));
         ASSERT_TRUE(write_file(skins.filePath("notes.txt"), "not a skin"));
@@ -136,12 +106,15 @@ protected:
         ASSERT_EQ(1, items.size()) << text.toStdString();
         d.list->setCurrentItem(items[0]);
     }
-    bool write_fake_packer(const QString& body)
+    // Clicks button and answers the boxes it opens, in turn; the boxes seen.
+    static QList<tsBox> click_answering(QAbstractButton* button,
+                                        const QList<QMessageBox::StandardButton>& answers)
     {
-        const QString path = QDir(app.path()).filePath(tcSkinPkg::skinpacker_exe_name());
-        return write_file(path, ("#!/bin/sh\n" + body + "\n").toUtf8()) &&
-               QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                               QFileDevice::ExeOwner);
+        tcBoxAnswerer a;
+        a.answers = answers;
+        button->click();
+        EXPECT_FALSE(a.unexpected) << "more boxes than answers";
+        return a.seen;
     }
 };
 
@@ -257,19 +230,16 @@ TEST_F(SkinChooser, OkWithoutSelectionKeepsTheDialogOpen)
 
 TEST_F(SkinChooser, PackAsksThenRunsThePacker)
 {
-    ASSERT_TRUE(write_fake_packer("echo \"$@\""));
+    ASSERT_TRUE(write_fake_packer(app.path(), "echo \"$@\""));
     const QString results = app.filePath("skin_packer_results.txt");
     tcSkinDlg d(nullptr, 15, &skins, nullptr, nullptr);
     d.folders_button->click();
     select(d, "gallery");
 
     {
-        tcBoxAnswerer no;
-        no.answers << QMessageBox::No;
-        d.pack_button->click();
-        ASSERT_EQ(1, no.seen.size());
-        EXPECT_FALSE(no.unexpected);
-        const tsBox& q = no.seen[0];
+        const QList<tsBox> seen = click_answering(d.pack_button, {QMessageBox::No});
+        ASSERT_EQ(1, seen.size());
+        const tsBox& q = seen[0];
         EXPECT_EQ(QMessageBox::Question, q.icon);
         EXPECT_EQ("Pack Skin", q.title);
         EXPECT_EQ("Are you sure\nYou will overwrite your existing \"gallery.skin\" file.", q.text);
@@ -278,25 +248,22 @@ TEST_F(SkinChooser, PackAsksThenRunsThePacker)
         EXPECT_FALSE(QFileInfo::exists(results)); // declined: the packer never ran
     }
     {
-        tcBoxAnswerer yes;
-        yes.answers << QMessageBox::Yes << QMessageBox::Ok;
-        d.pack_button->click();
-        ASSERT_EQ(2, yes.seen.size());
-        EXPECT_EQ(QMessageBox::Information, yes.seen[1].icon);
-        EXPECT_EQ("Okay", yes.seen[1].title);
-        EXPECT_EQ("", yes.seen[1].text);
+        const QList<tsBox> seen = click_answering(d.pack_button, {QMessageBox::Yes, QMessageBox::Ok});
+        ASSERT_EQ(2, seen.size());
+        EXPECT_EQ(QMessageBox::Information, seen[1].icon);
+        EXPECT_EQ("Okay", seen[1].title);
+        EXPECT_EQ("", seen[1].text);
+        EXPECT_EQ(QMessageBox::Ok, seen[1].buttons);
         EXPECT_EQ(QString("-p -d %1 -f %2\n")
                       .arg(skins.absoluteFilePath("gallery"), skins.absoluteFilePath("gallery.skin")),
                   QString::fromUtf8(read_file(results)));
     }
-    ASSERT_TRUE(write_fake_packer("exit 1"));
+    ASSERT_TRUE(write_fake_packer(app.path(), "exit 1"));
     {
-        tcBoxAnswerer yes;
-        yes.answers << QMessageBox::Yes << QMessageBox::Ok;
-        d.pack_button->click();
-        ASSERT_EQ(2, yes.seen.size());
-        EXPECT_EQ("Error", yes.seen[1].title);
-        EXPECT_EQ(QMessageBox::Information, yes.seen[1].icon);
+        const QList<tsBox> seen = click_answering(d.pack_button, {QMessageBox::Yes, QMessageBox::Ok});
+        ASSERT_EQ(2, seen.size());
+        EXPECT_EQ("Error", seen[1].title);
+        EXPECT_EQ(QMessageBox::Information, seen[1].icon);
     }
     EXPECT_EQ(k_folders, texts(d)); // not refilled
 
@@ -313,47 +280,41 @@ TEST_F(SkinChooser, UnpackAsksThenWritesTheFolder)
     tcSkinDlg d(nullptr, 15, &skins, nullptr, nullptr);
     select(d, "Foo");
     {
-        tcBoxAnswerer no;
-        no.answers << QMessageBox::No;
-        d.unpack_button->click();
-        ASSERT_EQ(1, no.seen.size());
-        EXPECT_EQ(QMessageBox::Question, no.seen[0].icon);
-        EXPECT_EQ("UnPack Skin", no.seen[0].title);
-        EXPECT_EQ("Are you sure\nYou will overwrite your existing \"Foo\" folder.", no.seen[0].text);
-        EXPECT_EQ(QMessageBox::Yes | QMessageBox::No, no.seen[0].buttons);
-        EXPECT_EQ(QMessageBox::No, no.seen[0].default_button);
+        const QList<tsBox> seen = click_answering(d.unpack_button, {QMessageBox::No});
+        ASSERT_EQ(1, seen.size());
+        EXPECT_EQ(QMessageBox::Question, seen[0].icon);
+        EXPECT_EQ("UnPack Skin", seen[0].title);
+        EXPECT_EQ("Are you sure\nYou will overwrite your existing \"Foo\" folder.", seen[0].text);
+        EXPECT_EQ(QMessageBox::Yes | QMessageBox::No, seen[0].buttons);
+        EXPECT_EQ(QMessageBox::No, seen[0].default_button);
         EXPECT_FALSE(QFileInfo::exists(skins.filePath("Foo")));
     }
     {
-        tcBoxAnswerer yes;
-        yes.answers << QMessageBox::Yes << QMessageBox::Ok;
-        d.unpack_button->click();
-        ASSERT_EQ(2, yes.seen.size());
-        EXPECT_EQ(QMessageBox::Information, yes.seen[1].icon);
-        EXPECT_EQ("Okay", yes.seen[1].title);
-        EXPECT_EQ("Foo", yes.seen[1].text);
+        const QList<tsBox> seen = click_answering(d.unpack_button, {QMessageBox::Yes, QMessageBox::Ok});
+        ASSERT_EQ(2, seen.size());
+        EXPECT_EQ(QMessageBox::Information, seen[1].icon);
+        EXPECT_EQ("Okay", seen[1].title);
+        EXPECT_EQ("Foo", seen[1].text);
+        EXPECT_EQ(QMessageBox::Ok, seen[1].buttons);
         // Unpacked from the real file "Foo.SKIN" and kept as an installed skin.
         EXPECT_EQ(QByteArray("<skin/>"), read_file(skins.filePath("Foo/skin.xml")));
     }
 
     // A hostile package: the error box, and nothing written outside the new folder.
-    ASSERT_TRUE(write_file(skins.filePath("Evil.skin"), QByteArray("SKIN") + QByteArray(12, '\0') +
-                                                            entry("ok.txt", "1") +
-                                                            entry("../../evil.txt", "x")));
+    ASSERT_TRUE(write_file(skins.filePath("Evil.skin"),
+                           package_bytes({{"ok.txt", "1"}, {"../../evil.txt", "x"}, {"after.txt", "2"}})));
     d.files_button->click();
     select(d, "Evil");
-    const QStringList before = tree(top.path());
-    tcBoxAnswerer yes;
-    yes.answers << QMessageBox::Yes << QMessageBox::Ok;
-    d.unpack_button->click();
-    ASSERT_EQ(2, yes.seen.size());
-    EXPECT_EQ(QMessageBox::Critical, yes.seen[1].icon);
-    EXPECT_EQ("ERROR", yes.seen[1].title);
-    EXPECT_EQ("Failed attempting to unpack unsafe file name \"../../evil.txt\"", yes.seen[1].text);
+    const QStringList before = file_tree(top.path());
+    const QList<tsBox> seen = click_answering(d.unpack_button, {QMessageBox::Yes, QMessageBox::Ok});
+    ASSERT_EQ(2, seen.size());
+    EXPECT_EQ(QMessageBox::Critical, seen[1].icon);
+    EXPECT_EQ("ERROR", seen[1].title);
+    EXPECT_EQ("Failed attempting to unpack unsafe file name \"../../evil.txt\"", seen[1].text);
+    EXPECT_EQ(QMessageBox::Ok, seen[1].buttons);
     QStringList expected = before;
     expected << "gp_skins/Evil/ok.txt";
     expected.sort();
-    EXPECT_EQ(expected, tree(top.path()));
+    EXPECT_EQ(expected, file_tree(top.path()));
 }
-
 } // namespace

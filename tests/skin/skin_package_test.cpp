@@ -1,63 +1,17 @@
 // Skin packages: unpacking (round trip, header failures, short and hostile entries, temporary
 // folder) and packing through the packer program.
+#include "cmn/util/tc_crc.h"
 #include "skin/tc_skin_paths.h"
 #include "skin/tc_skin_pkg.h"
+#include "skin_pkg_fixture.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace
 {
-struct tsEntry
-{
-    QByteArray name; // as stored, padding included
-    QByteArray data;
-    qint64 declared = -1; // data length written in the entry; -1 the real one
-};
-
-QByteArray le(quint32 v, int bytes)
-{
-    QByteArray b;
-    for (int i = 0; i < bytes; i++)
-        b.append(char((v >> (8 * i)) & 0xFF));
-    return b;
-}
-
-QByteArray package_bytes(const QList<tsEntry>& entries)
-{
-    QByteArray b = QByteArray("SKIN") + QByteArray(12, '\x55');
-    for (const tsEntry& e : entries)
-        b += le(0xBEEF, 2) + le(e.name.size(), 2) + le(e.declared < 0 ? e.data.size() : e.declared, 4) +
-             e.name + e.data;
-    return b;
-}
-
-bool write_file(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-QByteArray read_file(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-// Every file below dir, relative paths, sorted.
-QStringList tree(const QString& dir)
-{
-    QStringList files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(dir).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
-
 QByteArray all_bytes()
 {
     QByteArray b;
@@ -73,6 +27,14 @@ protected:
     void TearDown() override { skin_set_app_folder(QString()); }
     QString pkg_path() const { return base.filePath("test.skin"); }
     QFileInfo pkg() const { return QFileInfo(pkg_path()); }
+    // Makes app the application folder, holding the packer the build made.
+    static bool use_real_packer(const QTemporaryDir& app)
+    {
+        const QString packer = QDir(KX_BINARY_DIR).filePath(tcSkinPkg::skinpacker_exe_name());
+        EXPECT_TRUE(QFileInfo(packer).isExecutable()) << "build the packer first: " << packer.toStdString();
+        skin_set_app_folder(app.path());
+        return QFile::link(packer, app.filePath(tcSkinPkg::skinpacker_exe_name()));
+    }
 };
 
 TEST_F(SkinPackage, RoundTripIsByteExactAndRemoveTempCleansUp)
@@ -93,7 +55,7 @@ TEST_F(SkinPackage, RoundTripIsByteExactAndRemoveTempCleansUp)
     EXPECT_EQ(target.absolutePath(), p.unpacked_folder);
     EXPECT_EQ(
         QStringList({"big.bin", QString::fromLatin1("caf\xe9.png"), "empty.txt", "knob.png", "skin.xml"}),
-        tree(target.path()));
+        file_tree(target.path()));
     EXPECT_EQ(QByteArray("<skin/>\n"), read_file(target.filePath("skin.xml")));
     EXPECT_EQ(all_bytes(), read_file(target.filePath("knob.png")));
     EXPECT_EQ(QByteArray(), read_file(target.filePath("empty.txt")));
@@ -134,7 +96,7 @@ TEST_F(SkinPackage, HeaderFailuresGiveTheirTexts)
         tcSkinPkg p;
         EXPECT_EQ(c.result, p.unpack(pkg(), target));
         EXPECT_EQ(c.error, p.error);
-        EXPECT_TRUE(tree(target.path()).isEmpty());
+        EXPECT_TRUE(file_tree(target.path()).isEmpty());
         p.remove_temp();
         EXPECT_FALSE(QFileInfo::exists(base.filePath("SkinTemp")));
     }
@@ -169,7 +131,7 @@ TEST_F(SkinPackage, TempDirThatCannotBeMadeIsNeverTheBase)
     tcSkinPkg p;
     EXPECT_EQ(-1, p.unpack(pkg(), target));
     EXPECT_EQ("Failed attempting to create temporary skin directory", p.error);
-    EXPECT_EQ(QStringList({"SkinTemp", "test.skin"}), tree(base.path()));
+    EXPECT_EQ(QStringList({"SkinTemp", "test.skin"}), file_tree(base.path()));
 }
 
 TEST_F(SkinPackage, EntryRunningPastTheEndWritesWhatItHolds)
@@ -208,9 +170,9 @@ TEST_F(SkinPackage, HostileNameStopsTheUnpackAndWritesNothingOutside)
         EXPECT_TRUE(p.error.startsWith("Failed attempting to unpack unsafe file name"))
             << p.error.toStdString();
         // What came before stays (as with any failed unpack); nothing after it, nothing outside.
-        EXPECT_EQ(QStringList({"SkinTemp/first.txt", "test.skin"}), tree(base.path()));
+        EXPECT_EQ(QStringList({"SkinTemp/first.txt", "test.skin"}), file_tree(base.path()));
         p.remove_temp();
-        EXPECT_EQ(QStringList({"test.skin"}), tree(base.path()));
+        EXPECT_EQ(QStringList({"test.skin"}), file_tree(base.path()));
     }
 }
 
@@ -235,16 +197,7 @@ TEST_F(SkinPackage, RemoveDirKeepsAFolderWithSubFolders)
     ASSERT_TRUE(dir.mkdir("sub"));
     ASSERT_TRUE(write_file(dir.filePath("sub/b.png"), "b"));
     tcSkinPkg::remove_dir(dir);
-    EXPECT_EQ(QStringList({"SkinTemp/sub/b.png"}), tree(base.path()));
-}
-
-// A stand-in packer that records how it was called.
-bool write_fake_packer(const QString& folder, const QString& body)
-{
-    const QString path = QDir(folder).filePath(tcSkinPkg::skinpacker_exe_name());
-    return write_file(path, ("#!/bin/sh\n" + body + "\n").toUtf8()) &&
-           QFile::setPermissions(path,
-                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(QStringList({"SkinTemp/sub/b.png"}), file_tree(base.path()));
 }
 
 TEST_F(SkinPackage, PackRunsThePackerWithItsArguments)
@@ -283,11 +236,8 @@ TEST_F(SkinPackage, PackRunsThePackerWithItsArguments)
 // The real packer, as the build puts it into the build folder.
 TEST_F(SkinPackage, PackerOutputRoundTripsThroughUnpack)
 {
-    const QString packer = QDir(KX_BINARY_DIR).filePath(tcSkinPkg::skinpacker_exe_name());
-    ASSERT_TRUE(QFileInfo(packer).isExecutable()) << "build the packer first: " << packer.toStdString();
     QTemporaryDir app;
-    skin_set_app_folder(app.path());
-    ASSERT_TRUE(QFile::link(packer, app.filePath(tcSkinPkg::skinpacker_exe_name())));
+    ASSERT_TRUE(use_real_packer(app));
 
     const QString skins = base.filePath("top/gp_skins");
     ASSERT_TRUE(QDir().mkpath(skins + "/mine/sub"));
@@ -307,6 +257,31 @@ TEST_F(SkinPackage, PackerOutputRoundTripsThroughUnpack)
     const QByteArray packed = read_file(out.filePath());
     EXPECT_TRUE(packed.startsWith("SKIN"));
     EXPECT_EQ(4, quint8(packed[8])); // entry count
+    // The rest of the header: version 1, a zero word, the count, the CRC-32 of all that follows.
+    ASSERT_GT(packed.size(), SKIN_PKG_HEADER_SIZE);
+    EXPECT_EQ((le_bytes(1, 2) + le_bytes(0, 2) + le_bytes(4, 4)).toHex(), packed.mid(4, 8).toHex());
+    const u32 crc = crc_calc(reinterpret_cast<const u8*>(packed.constData()) + SKIN_PKG_HEADER_SIZE,
+                             u32(packed.size() - SKIN_PKG_HEADER_SIZE), CRC_TYPE_32);
+    EXPECT_EQ(le_bytes(crc, 4).toHex(), packed.mid(12, 4).toHex());
+    // Every entry is a plain file; the folder's own files by name, then the shared picture.
+    auto number = [&](int from, int bytes)
+    {
+        quint32 v = 0;
+        for (int i = bytes - 1; i >= 0; i--)
+            v = v << 8 | quint8(packed[from + i]);
+        return int(v);
+    };
+    QStringList order;
+    int at = SKIN_PKG_HEADER_SIZE;
+    while (at + SKIN_PKG_ENTRY_HEADER_SIZE <= packed.size())
+    {
+        EXPECT_EQ(SKIN_PKG_ENTRY_FILE, number(at, 2));
+        const int n = number(at + 2, 2), d = number(at + 4, 4);
+        order << QString::fromLatin1(packed.mid(at + 8, n));
+        at += SKIN_PKG_ENTRY_HEADER_SIZE + n + d;
+    }
+    EXPECT_EQ(packed.size(), at);
+    EXPECT_EQ(QStringList({"own.png", "skin.qss", "skin.xml", "shared.png"}), order);
     const QByteArray results = read_file(app.filePath("skin_packer_results.txt"));
     EXPECT_TRUE(results.contains("WARNING: image file \"nowhere.png\" not found")) << results.toStdString();
     EXPECT_TRUE(results.contains("Wrote 4 files")) << results.toStdString();
@@ -314,7 +289,7 @@ TEST_F(SkinPackage, PackerOutputRoundTripsThroughUnpack)
     QDir target = tcSkinPkg::temp_dir(base.path());
     tcSkinPkg p;
     ASSERT_EQ(0, p.unpack(out, target));
-    EXPECT_EQ(QStringList({"own.png", "shared.png", "skin.qss", "skin.xml"}), tree(target.path()));
+    EXPECT_EQ(QStringList({"own.png", "shared.png", "skin.qss", "skin.xml"}), file_tree(target.path()));
     EXPECT_EQ(xml, read_file(target.filePath("skin.xml")));
     EXPECT_EQ(all_bytes(), read_file(target.filePath("own.png")));
     EXPECT_EQ(QByteArray("shared picture"), read_file(target.filePath("shared.png")));
@@ -323,5 +298,93 @@ TEST_F(SkinPackage, PackerOutputRoundTripsThroughUnpack)
     ASSERT_TRUE(QDir().mkpath(skins + "/empty"));
     EXPECT_EQ(-1, tcSkinPkg::pack(QFileInfo(skins + "/empty.skin"), QDir(skins + "/empty")));
     EXPECT_FALSE(QFileInfo::exists(skins + "/empty.skin"));
+}
+// Folder and file names are passed and stored as they are; a name the package cannot hold
+// fails the packing and leaves no package.
+TEST_F(SkinPackage, PackerTakesOddFolderAndFileNames)
+{
+    QTemporaryDir app;
+    ASSERT_TRUE(use_real_packer(app));
+    const QDir skins(base.filePath("gp_skins"));
+    const struct
+    {
+        QString folder;
+        QString file;
+        bool packs;
+    } cases[] = {
+        {"my skin", "a b.png", true},
+        {"-d", "-f", true},
+        {"q\"uo'te $(x) `y`; z&", "semi;colon&|.png", true},
+        {QString::fromUtf8("\u00fcn\u00ef c\u00f6d\u00e9"), QString::fromUtf8("caf\u00e9.png"), true},
+        {"line", "new\nline.png", true},
+        {"wide", QString::fromUtf8("\u65e5\u672c.png"), false}, // not Latin-1
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.folder.toStdString() + " / " + c.file.toStdString());
+        ASSERT_TRUE(skins.mkpath(c.folder));
+        const QDir folder(skins.filePath(c.folder));
+        ASSERT_TRUE(write_file(folder.filePath("skin.xml"), "<skin/>"));
+        ASSERT_TRUE(write_file(folder.filePath(c.file), c.file.toUtf8()));
+        const QFileInfo out(skins.filePath(c.folder + ".skin"));
+        if (!c.packs)
+        {
+            EXPECT_EQ(-1, tcSkinPkg::pack(out, folder));
+            EXPECT_FALSE(QFileInfo::exists(out.filePath()));
+            EXPECT_TRUE(read_file(app.filePath(SKIN_PKG_RESULTS_FILE)).contains("ERROR: "));
+            continue;
+        }
+        ASSERT_EQ(0, tcSkinPkg::pack(out, folder))
+            << read_file(app.filePath(SKIN_PKG_RESULTS_FILE)).toStdString();
+        QDir target = tcSkinPkg::temp_dir(base.path());
+        tcSkinPkg p;
+        ASSERT_EQ(0, p.unpack(out, target)) << p.error.toStdString();
+        QStringList want = {c.file, "skin.xml"};
+        want.sort();
+        EXPECT_EQ(want, file_tree(target.path()));
+        EXPECT_EQ(c.file.toUtf8(), read_file(target.filePath(c.file)));
+        p.remove_temp();
+    }
+}
+
+// Links already in the folder are replaced by the entries, never written through; the
+// clean-up removes links, not what they point to.
+TEST_F(SkinPackage, LinksInTheTargetAreReplacedNotFollowed)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(write_file(outside.filePath("victim.txt"), "keep"));
+    ASSERT_TRUE(QDir(outside.path()).mkdir("dir"));
+    QDir target = tcSkinPkg::temp_dir(base.path());
+    const struct
+    {
+        const char* name;
+        QString points_to;
+    } links[] = {
+        {"skin.xml", outside.filePath("victim.txt")},
+        {"dangling.png", outside.filePath("new.png")},
+        {"folder.png", outside.filePath("dir")},
+    };
+    for (const auto& l : links)
+        ASSERT_TRUE(QFile::link(l.points_to, target.filePath(l.name))) << l.name;
+    ASSERT_TRUE(QFile::link(outside.filePath("victim.txt"), target.filePath("stale.lnk")));
+
+    QList<tsPkgEntry> entries;
+    for (const auto& l : links)
+        entries << tsPkgEntry{l.name, QByteArray("new ") + l.name};
+    ASSERT_TRUE(write_file(pkg_path(), package_bytes(entries)));
+    tcSkinPkg p;
+    ASSERT_EQ(0, p.unpack(pkg(), target)) << p.error.toStdString();
+    for (const auto& l : links)
+    {
+        SCOPED_TRACE(l.name);
+        EXPECT_FALSE(QFileInfo(target.filePath(l.name)).isSymLink());
+        EXPECT_EQ(QByteArray("new ") + l.name, read_file(target.filePath(l.name)));
+    }
+    EXPECT_EQ(QStringList({"victim.txt"}), file_tree(outside.path()));
+    EXPECT_EQ(QByteArray("keep"), read_file(outside.filePath("victim.txt")));
+
+    p.remove_temp();
+    EXPECT_FALSE(QFileInfo::exists(base.filePath("SkinTemp")));
+    EXPECT_EQ(QByteArray("keep"), read_file(outside.filePath("victim.txt")));
 }
 } // namespace

@@ -78,13 +78,6 @@ QStringList image_files(const QString& skin_xml)
     return files;
 }
 
-// The names the reader accepts: a plain file name, no folder, no drive.
-bool plain_name(const QString& name)
-{
-    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\') &&
-           !name.contains(':');
-}
-
 struct tsPackFile
 {
     QString name; // name in the package
@@ -135,7 +128,7 @@ int main(int argc, char** argv)
         say(QString("WARNING: shared image folder \"%1\" does not exist").arg(image_dir));
     for (const QString& file : image_files(skin.filePath("skin.xml")))
     {
-        if (!plain_name(file))
+        if (!tcSkinPkg::safe_entry_name(file))
         {
             say(QString("WARNING: image file \"%1\" is not a plain file name; not packed").arg(file));
             continue;
@@ -158,7 +151,8 @@ int main(int argc, char** argv)
     for (const tsPackFile& f : files)
     {
         const QByteArray name = f.name.toLatin1();
-        if (!plain_name(f.name) || QString::fromLatin1(name) != f.name || name.size() > 0xFFFF)
+        if (!tcSkinPkg::safe_entry_name(f.name) || QString::fromLatin1(name) != f.name ||
+            name.size() > 0xFFFF)
         {
             say(QString("ERROR: file name \"%1\" cannot be stored in a package").arg(f.name));
             return 1;

@@ -159,26 +159,27 @@ private:
             break;
         case GEN_BUTTON:
         case GEN_NAVBUTTON:
-        {
-            const bool nav = r.kind == GEN_NAVBUTTON;
-            const QString img =
-                nav ? image(size_name("panel", r.w, r.h, r.color), gen_panel(r.w, r.h, c), 1)
-                    : image(size_name("button", r.w, r.h, r.color), gen_button(r.w, r.h, c), 3);
-            xml << QString("  <%1 id=\"%2\">%3%4<bitmap state=\"0\" image=\"%5\"/>%6</%1>")
-                       .arg(el, r.id, pos(r, nav), text(r, 0, 0, 0, 0, "cc", " dip=\"1\""), img,
-                            focus(r.w, r.h));
-            break;
-        }
         case GEN_LAMP:
         case GEN_CHECKBOX:
         {
-            const bool lamp = r.kind == GEN_LAMP;
-            const QString img =
-                lamp ? image(size_name("lamp", r.w, r.h, r.color), gen_lamp(r.w, r.h, c), 2)
-                     : image(size_name("check", r.w, r.h, r.color), gen_checkbox(r.w, r.h, c, false), 6);
-            xml << QString("  <%1 id=\"%2\">%3%4<bitmap image=\"%5\"/>%6</%1>")
-                       .arg(el, r.id, pos(r, false), text(r, r.w + 6, 0, 60, r.h, "cl"), img,
-                            lamp ? QString() : focus(r.w, r.h));
+            // Widgets drawn from one picture; buttons fill image slot 0, and captions sit on a
+            // button but beside a lamp or check box.
+            const bool button = r.kind == GEN_BUTTON || r.kind == GEN_NAVBUTTON;
+            QString img;
+            if (r.kind == GEN_BUTTON)
+                img = image(size_name("button", r.w, r.h, r.color), gen_button(r.w, r.h, c), 3);
+            else if (r.kind == GEN_NAVBUTTON)
+                img = image(size_name("panel", r.w, r.h, r.color), gen_panel(r.w, r.h, c), 1);
+            else if (r.kind == GEN_LAMP)
+                img = image(size_name("lamp", r.w, r.h, r.color), gen_lamp(r.w, r.h, c), 2);
+            else
+                img = image(size_name("check", r.w, r.h, r.color), gen_checkbox(r.w, r.h, c, false), 6);
+            const QString caption =
+                button ? text(r, 0, 0, 0, 0, "cc", " dip=\"1\"") : text(r, r.w + 6, 0, 60, r.h, "cl");
+            xml << QString("  <%1 id=\"%2\">%3%4<bitmap%5 image=\"%6\"/>%7</%1>")
+                       .arg(el, r.id, pos(r, r.kind == GEN_NAVBUTTON), caption,
+                            button ? QString(" state=\"0\"") : QString(), img,
+                            r.kind == GEN_LAMP ? QString() : focus(r.w, r.h));
             break;
         }
         case GEN_DISPLAY:
