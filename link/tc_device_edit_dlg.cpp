@@ -5,10 +5,8 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -37,18 +35,7 @@ tcDeviceEditDlg::tcDeviceEditDlg(QString* name_io, QString* ip_io, bool name_fix
     grid->addWidget(new QLabel("IP Address:", box), 1, 0);
     grid->addWidget(ipaddrEdit, 1, 1);
     col->addWidget(box);
-    QHBoxLayout* row = new QHBoxLayout();
-    row->addStretch();
-    okButton = new QPushButton("OK", this);
-    okButton->setObjectName("okButton");
-    okButton->setDefault(true);
-    cancelButton = new QPushButton("Cancel", this);
-    cancelButton->setObjectName("cancelButton");
-    row->addWidget(okButton);
-    row->addWidget(cancelButton);
-    col->addLayout(row);
-    connect(okButton, &QPushButton::clicked, this, &tcDeviceEditDlg::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    col->addLayout(dlg_ok_cancel_row(this, &okButton, &cancelButton));
 
     validator = new QRegularExpressionValidator(QRegularExpression("^[a-zA-Z0-9 _]{1,40}$"), this);
     nameEdit->setValidator(validator);

@@ -25,14 +25,10 @@ tcDeviceRebootDlg::tcDeviceRebootDlg(QWidget* parent) : QDialog(parent), state(S
     col->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
     QHBoxLayout* row = new QHBoxLayout();
     row->addStretch();
-    noButton = new QPushButton("No", this);
-    noButton->setObjectName("noButton");
-    yesButton = new QPushButton("Yes", this);
-    yesButton->setObjectName("yesButton");
-    cancelButton = new QPushButton("Cancel", this);
-    cancelButton->setObjectName("cancelButton");
-    okButton = new QPushButton("Ok", this);
-    okButton->setObjectName("okButton");
+    noButton = dlg_button(this, "noButton", "No");
+    yesButton = dlg_button(this, "yesButton", "Yes");
+    cancelButton = dlg_button(this, "cancelButton", "Cancel");
+    okButton = dlg_button(this, "okButton", "Ok");
     row->addWidget(noButton);
     row->addWidget(yesButton);
     row->addWidget(cancelButton);

@@ -38,8 +38,7 @@ tcDeviceVersionDlg::tcDeviceVersionDlg(QWidget* parent, tcLinkDialogHost* host)
     text3Label = make("text3Label");
     macLabel = make("macLabel");
     guiVersionLabel = make("guiVersionLabel");
-    closeButton = new QPushButton("Close", this);
-    closeButton->setObjectName("closeButton");
+    closeButton = dlg_button(this, "closeButton", "Close");
     col->addWidget(closeButton);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -43,8 +43,7 @@ tcDevicesDlg::tcDevicesDlg(tcDeviceList* device_list, QWidget* parent, tcKpLocat
     col->setSpacing(6);
     auto button = [&](const char* name, const char* text)
     {
-        QPushButton* b = new QPushButton(text, this);
-        b->setObjectName(name);
+        QPushButton* b = dlg_button(this, name, text);
         b->setAutoDefault(false);
         return b;
     };
@@ -210,16 +209,19 @@ void tcDevicesDlg::on_pushBtn_SELECT_LOC_clicked()
         QTableWidgetItem* n = tableWidget_locator->item(selected_index, 0);
         QTableWidgetItem* a = tableWidget_locator->item(selected_index, 1);
         QString name = n ? n->text() : QString(), addr = a ? a->text() : QString();
+        // The cell may have been edited in place: only an address is stored, in its plain
+        // form, and a record that has it already is the one chosen.
+        QString canonical;
+        bool valid = ip_text_canonical(addr.trimmed(), &canonical);
         tcDeviceRec* known = list->find_by_ip(addr.toUtf8().constData());
+        if (!known && valid) known = list->find_by_ip(canonical.toUtf8().constData());
         if (known)
         {
             chosen = list->records.indexOf(known);
         }
         else
         {
-            // The cell may have been edited in place: only an address is stored.
-            QString canonical;
-            if (!ip_text_canonical(addr.trimmed(), &canonical))
+            if (!valid)
             {
                 dlg_message(this, QMessageBox::Warning, "Devices",
                             QString("\"%1\" is not a valid IPv4 address.").arg(addr));

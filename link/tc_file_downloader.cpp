@@ -88,8 +88,7 @@ tcFileDownloader::tcFileDownloader(QWidget* parent, const tsDownloadParams& p)
     col->addWidget(labelMsg);
     QHBoxLayout* row = new QHBoxLayout();
     row->addStretch();
-    cancelButton = new QPushButton("Cancel", this);
-    cancelButton->setObjectName("cancelButton");
+    cancelButton = dlg_button(this, "cancelButton", "Cancel");
     row->addWidget(cancelButton);
     row->addStretch();
     col->addLayout(row);

@@ -52,9 +52,19 @@ int tcFirmwareUpgrade::read_header(const QString& path, tsRbnHeader* out)
     *out = tsRbnHeader();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return READ_OPEN_FAILED;
-    while (!f.atEnd())
+    // Any file can be chosen: one without line feeds would otherwise be read into memory
+    // whole. A real header is a few lines long.
+    const QByteArray head = f.read(HEADER_LIMIT);
+    const bool whole_file = f.atEnd();
+    int pos = 0;
+    while (pos < head.size())
     {
-        QString line = QString::fromLatin1(f.readLine());
+        int nl = head.indexOf('\n', pos);
+        // A line cut short by the limit is no header line (nor "ENDHEADER").
+        if (nl < 0 && !whole_file) break;
+        int end = nl < 0 ? head.size() : nl + 1;
+        QString line = QString::fromLatin1(head.constData() + pos, end - pos);
+        pos = end;
         line.remove('\n').remove('\r');
         if (line == "ENDHEADER") return READ_OK;
         out->take_line(line);

@@ -37,10 +37,13 @@ public:
         READ_NO_END = -2,
     };
 
+    // Bytes of a file searched for the end of its header.
+    static const int HEADER_LIMIT = 1 << 20;
+
     static const char* const SIG_KX48;
     static const char* const SIG_SGMAP;
 
-    // Reads the header up to the line "ENDHEADER".
+    // Reads the header up to the line "ENDHEADER", which must come within HEADER_LIMIT bytes.
     static int read_header(const QString& path, tsRbnHeader* out);
     // The text of the "Verify Download" question.
     static QString confirm_text(const tsRbnHeader& h);

@@ -97,18 +97,15 @@ void tcKpLocatorManageDlg::build_ui()
     replyTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     upper->addWidget(replyTable);
     QVBoxLayout* side = new QVBoxLayout();
-    clearButton = new QPushButton("Clear", this);
-    clearButton->setObjectName("clearButton");
-    pingButton = new QPushButton("Ping", this);
-    pingButton->setObjectName("pingButton");
+    clearButton = dlg_button(this, "clearButton", "Clear");
+    pingButton = dlg_button(this, "pingButton", "Ping");
     networkGroup = new QGroupBox("ORVN Network", this);
     networkGroup->setObjectName("networkGroup");
     QVBoxLayout* net = new QVBoxLayout(networkGroup);
     QString nic = g_app_ini ? g_app_ini->get_qstring("NETWORK", "nic_addr", "") : QString();
     addressLabel = new QLabel(nic.isEmpty() ? QString(NOT_SELECTED) : nic, networkGroup);
     addressLabel->setObjectName("addressLabel");
-    selectNicButton = new QPushButton("Select NIC", networkGroup);
-    selectNicButton->setObjectName("selectNicButton");
+    selectNicButton = dlg_button(networkGroup, "selectNicButton", "Select NIC");
     hintLabel = new QLabel(networkGroup);
     hintLabel->setObjectName("hintLabel");
     net->addWidget(addressLabel);
@@ -128,65 +125,59 @@ void tcKpLocatorManageDlg::build_ui()
     lower->addWidget(detailsTable, 1);
     QGridLayout* grid = new QGridLayout();
     grid->setSpacing(4);
-    auto button = [&](const char* name, const char* text, int r)
+    // One set row: button, editor (160 wide) and description, all 24 high.
+    auto set_row = [&](int r, const char* name, const char* text, QWidget* editor, const char* description)
     {
-        QPushButton* b = new QPushButton(text, this);
-        b->setObjectName(name);
+        QPushButton* b = dlg_button(this, name, text);
         b->setFixedHeight(24);
         b->setAutoDefault(false);
         grid->addWidget(b, r, 0);
-        return b;
-    };
-    auto describe = [&](const char* text, int r)
-    {
-        QLabel* l = new QLabel(text, this);
+        if (editor)
+        {
+            editor->setFixedSize(160, 24);
+            grid->addWidget(editor, r, 1);
+        }
+        QLabel* l = new QLabel(description, this);
         l->setFixedHeight(24);
         grid->addWidget(l, r, 2);
+        return b;
     };
-    auto combo = [&](const char* name, bool editable, int r)
+    auto combo = [&](const char* name, bool editable)
     {
         QComboBox* c = new QComboBox(this);
         c->setObjectName(name);
         c->setEditable(editable);
-        c->setFixedSize(160, 24);
-        grid->addWidget(c, r, 1);
         return c;
     };
-    auto line = [&](const char* name, int r)
+    auto line = [&](const char* name)
     {
         QLineEdit* e = new QLineEdit(this);
         e->setObjectName(name);
-        e->setFixedSize(160, 24);
-        grid->addWidget(e, r, 1);
         return e;
     };
-    hostDataButton = button("hostDataButton", "Set Host Data", 0);
-    hostDataCombo = combo("hostDataCombo", true, 0);
-    describe("Set the Host Data field on all selected entries.", 0);
-    nameButton = button("nameButton", "Set Name", 1);
-    nameEdit = line("nameEdit", 1);
-    describe("Set the Name on all selected entries", 1);
-    locationButton = button("locationButton", "Set Location", 2);
-    locationEdit = line("locationEdit", 2);
-    describe("Set the Location on all selected entries", 2);
-    ipButton = button("ipButton", "Set IP Addr", 3);
-    ipCombo = combo("ipCombo", true, 3);
-    describe("Set the IP address of the device", 3);
-    netmaskButton = button("netmaskButton", "Set Netmask", 4);
-    netmaskCombo = combo("netmaskCombo", true, 4);
-    describe("Set the IP netmask of the device", 4);
-    gatewayButton = button("gatewayButton", "Set Gateway", 5);
-    gatewayCombo = combo("gatewayCombo", true, 5);
-    describe("Set the IP gateway of the device", 5);
-    detailButton = button("detailButton", "Set Detail", 6);
-    detailCombo = combo("detailCombo", false, 6);
-    describe("Set the value for a detail entry with the specific Name.", 6);
-    detailValueEdit = new QLineEdit(this);
-    detailValueEdit->setObjectName("detailValueEdit");
+    hostDataCombo = combo("hostDataCombo", true);
+    hostDataButton = set_row(0, "hostDataButton", "Set Host Data", hostDataCombo,
+                             "Set the Host Data field on all selected entries.");
+    nameEdit = line("nameEdit");
+    nameButton = set_row(1, "nameButton", "Set Name", nameEdit, "Set the Name on all selected entries");
+    locationEdit = line("locationEdit");
+    locationButton = set_row(2, "locationButton", "Set Location", locationEdit,
+                             "Set the Location on all selected entries");
+    ipCombo = combo("ipCombo", true);
+    ipButton = set_row(3, "ipButton", "Set IP Addr", ipCombo, "Set the IP address of the device");
+    netmaskCombo = combo("netmaskCombo", true);
+    netmaskButton =
+        set_row(4, "netmaskButton", "Set Netmask", netmaskCombo, "Set the IP netmask of the device");
+    gatewayCombo = combo("gatewayCombo", true);
+    gatewayButton =
+        set_row(5, "gatewayButton", "Set Gateway", gatewayCombo, "Set the IP gateway of the device");
+    detailCombo = combo("detailCombo", false);
+    detailButton = set_row(6, "detailButton", "Set Detail", detailCombo,
+                           "Set the value for a detail entry with the specific Name.");
+    detailValueEdit = line("detailValueEdit");
     detailValueEdit->setFixedWidth(160);
     grid->addWidget(detailValueEdit, 7, 1);
-    rebootButton = button("rebootButton", "Reboot", 8);
-    describe("Request a reboot of the device.", 8);
+    rebootButton = set_row(8, "rebootButton", "Reboot", nullptr, "Request a reboot of the device.");
     grid->addItem(new QSpacerItem(10, 10, QSizePolicy::Minimum, QSizePolicy::Expanding), 9, 0);
     lower->addLayout(grid);
     lower->addStretch();

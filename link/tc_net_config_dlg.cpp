@@ -33,27 +33,16 @@ tcNetConfigDlg::tcNetConfigDlg(QWidget* parent) : QDialog(parent)
     addressLabel = new QLabel(this);
     addressLabel->setObjectName("addressLabel");
     grid->addWidget(addressLabel, 0, 1);
-    setNicButton = new QPushButton("Set NIC...", this);
-    setNicButton->setObjectName("setNicButton");
+    setNicButton = dlg_button(this, "setNicButton", "Set NIC...");
     setNicButton->setAutoDefault(false);
     grid->addWidget(setNicButton, 0, 2);
     grid->setRowStretch(1, 1);
     col->addLayout(grid);
-    QHBoxLayout* row = new QHBoxLayout();
-    row->addStretch();
-    okButton = new QPushButton("OK", this);
-    okButton->setObjectName("okButton");
-    okButton->setDefault(true);
-    cancelButton = new QPushButton("Cancel", this);
-    cancelButton->setObjectName("cancelButton");
-    row->addWidget(okButton);
-    row->addWidget(cancelButton);
+    QHBoxLayout* row = dlg_ok_cancel_row(this, &okButton, &cancelButton);
     row->addStretch();
     col->addLayout(row);
 
     connect(setNicButton, &QPushButton::clicked, this, &tcNetConfigDlg::slot_nic_addr);
-    connect(okButton, &QPushButton::clicked, this, &tcNetConfigDlg::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     show_addr();
 }
 

@@ -96,6 +96,15 @@ TEST_F(NicSelectTest, ListsUsableAdaptersAndTakesTheChosenOne)
     EXPECT_EQ(n.netmask, "255.255.255.0");
     EXPECT_EQ(n.mac[5], 5);
     EXPECT_TRUE(boxes.empty());
+
+    // A second listing counts afresh: one usable adapter now, so it is taken without asking.
+    adapters = {adapter("eth9", "Only", {{"10.9.9.9", "255.255.0.0"}}, 9)};
+    execs = 0;
+    EXPECT_EQ(dlg.ShowNetworkAdapters(false), 0);
+    EXPECT_EQ(execs, 0);
+    EXPECT_EQ(dlg.valid_count, 1);
+    EXPECT_EQ(dlg.get_nic_info().name, "eth9");
+    EXPECT_EQ(dlg.get_nic_info().netmask, "255.255.0.0");
 }
 
 TEST_F(NicSelectTest, OneAdapterAndFailures)

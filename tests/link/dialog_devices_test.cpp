@@ -247,6 +247,33 @@ TEST_F(DevicesTest, FoundProcessorsListedAndSelected)
     EXPECT_EQ(managed, 5);
     EXPECT_EQ(dlg.result(), 0);
 
+    // A found row's cells can be edited in place. An address that is no dotted quad makes no
+    // record; one that is a known record's address in another spelling chooses that record
+    // (here the current one, so the dialog stays open).
+    struct Typed
+    {
+        const char* ip;
+        bool warned;
+    } typed[] = {{"127.0.63.444", true}, {"127.0.63.031", false}};
+    for (const Typed& t : typed)
+    {
+        SCOPED_TRACE(t.ip);
+        MsgBoxes boxes;
+        int unnamed = r.indexOf("name not set|127.0.63.44");
+        dlg.tableWidget_locator->item(unnamed, 1)->setText(t.ip);
+        dlg.tableWidget_locator->selectRow(unnamed);
+        QTest::mouseClick(dlg.pushBtn_SELECT_LOC, Qt::LeftButton);
+        ASSERT_EQ(boxes.calls.size(), t.warned ? 1u : 0u);
+        if (t.warned)
+        {
+            EXPECT_EQ(boxes.calls[0].title.toStdString(), "Devices");
+            EXPECT_EQ(boxes.last_text(), std::string("\"") + t.ip + "\" is not a valid IPv4 address.");
+        }
+        EXPECT_EQ(list.count(), 1);
+        EXPECT_EQ(dlg.result(), 0);
+        dlg.tableWidget_locator->item(unnamed, 1)->setText("127.0.63.44");
+    }
+
     int row = r.indexOf("Studio/One|127.0.63.41");
     dlg.tableWidget_locator->selectRow(row);
     EXPECT_FALSE(dlg.pushBtn_EDIT->isEnabled()); // not a record yet

@@ -9,6 +9,7 @@
 #include "link/tc_link_env.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -106,6 +107,42 @@ TEST(FirmwareHeader, MarkersAndConfirmation)
               "KESTRELTON SGMAP UPGRADE\nSGMAP Version: 12\nBuild Date: ???");
 }
 
+// Any file can be picked: the end of the header is looked for only in the first megabyte.
+TEST(FirmwareHeader, EndOfHeaderWithinTheLimit)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const int limit = tcFirmwareUpgrade::HEADER_LIMIT;
+    const QByteArray sig("KESTRELTON KX48 UPGRADE\n");
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        int result;
+    } cases[] = {
+        {"long line before the end", sig + QByteArray(100000, 'x') + "\nENDHEADER\n",
+         tcFirmwareUpgrade::READ_OK},
+        {"end as the last line without a line feed", sig + "ENDHEADER", tcFirmwareUpgrade::READ_OK},
+        {"end just inside", sig + QByteArray(limit - sig.size() - 11, 'x') + "\nENDHEADER\n",
+         tcFirmwareUpgrade::READ_OK},
+        // The first megabyte ends in "ENDHEADER" without its line feed: a cut line, no end.
+        {"end just past", sig + QByteArray(limit - sig.size() - 10, 'x') + "\nENDHEADER\n",
+         tcFirmwareUpgrade::READ_NO_END},
+        {"binary without line feeds", QByteArray(3 * limit, '\x01') + "\nENDHEADER\n",
+         tcFirmwareUpgrade::READ_NO_END},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        tsRbnHeader h;
+        EXPECT_EQ(tcFirmwareUpgrade::read_header(write_file(dir, "h.rbn", c.bytes), &h), c.result);
+        if (c.result == tcFirmwareUpgrade::READ_OK)
+        {
+            EXPECT_EQ(h.signature.toStdString(), tcFirmwareUpgrade::SIG_KX48);
+        }
+    }
+}
+
 TEST(FirmwareUpgrade, FileChecksBeforeAnythingIsSent)
 {
     QTemporaryDir dir;
@@ -189,9 +226,10 @@ TEST(FirmwareUpgrade, DownloadOneBlockPerAcknowledgement)
         auto* dl = qobject_cast<tcFileDownloader*>(d);
         EXPECT_NE(dl, nullptr);
         EXPECT_EQ(g_file_downloader, dl);
-        EXPECT_EQ(dl->params.text_flash_no_response.toStdString(),
-                  "No response from the KX48 after Flash re-program began.\n\nThis could be a serious problem.\n"
-                  "If your KX48 fails to reboot properly, please contact\nKestrelton Technical Support.\n");
+        EXPECT_EQ(
+            dl->params.text_flash_no_response.toStdString(),
+            "No response from the KX48 after Flash re-program began.\n\nThis could be a serious problem.\n"
+            "If your KX48 fails to reboot properly, please contact\nKestrelton Technical Support.\n");
         EXPECT_EQ(dl->windowTitle().toStdString(), "Download Progress");
         QObject::connect(dl->progressBar, &QProgressBar::valueChanged, [&](int v) { progress.push_back(v); });
         kxsim::Simulator* sim = link.sim.get();
@@ -329,6 +367,49 @@ TEST(FileDownloader, StatusCodesAndFlashPhase)
     ASSERT_EQ(boxes.calls.size(), 1u);
     EXPECT_EQ(boxes.last_text(), "Error: No response from the KX48 after Flash re-progam began.\n\n"
                                  "This could be a serious problem.\n");
+}
+
+// A status call that has taken the running dialog keeps it until the call is done: clearing
+// the pointer waits for it, so the dialog is never destroyed under the receive thread.
+TEST(FileDownloader, ClearingWaitsForAStatusCallInside)
+{
+    u8 data[4] = {1, 2, 3, 4};
+    tsDownloadParams p("KX48");
+    p.source = 0;
+    p.buffer = data;
+    p.buffer_size = sizeof(data);
+    std::unique_ptr<tcFileDownloader> dl(new tcFileDownloader(nullptr, p));
+    file_downloader_set(dl.get());
+    std::atomic<bool> inside{false}, release{false}, cleared{false};
+    // Runs on the receive thread, inside device_status.
+    QObject::connect(
+        dl.get(), &tcFileDownloader::sig_downloader_status, dl.get(),
+        [&]
+        {
+            inside = true;
+            QElapsedTimer t;
+            t.start();
+            while (!release && t.elapsed() < 5000)
+                std::this_thread::yield();
+        },
+        Qt::DirectConnection);
+    std::thread rx([] { file_downloader_status_cb(1, 1, 2, "busy"); });
+    ASSERT_TRUE(spin_until([&] { return inside.load(); }, 5000));
+    std::thread closer(
+        [&]
+        {
+            file_downloader_set(nullptr);
+            cleared = true;
+        });
+    EXPECT_FALSE(spin_until([&] { return cleared.load(); }, 200));
+    release = true;
+    rx.join();
+    closer.join();
+    EXPECT_TRUE(cleared);
+    EXPECT_EQ(g_file_downloader, nullptr);
+    ASSERT_TRUE(spin_until([&] { return dl->labelMsg->text() == "busy"; }, 2000));
+    dl.reset();
+    file_downloader_status_cb(1, 1, 2, "late"); // nobody there: dropped
 }
 
 TEST(FileDownloader, SourcesThatCannotBeSent)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kx_sim.h"
+#include "locator_test_util.h"
 
 #include "cmn/util/qt/tc_dialog_hooks.h"
 #include "link/tc_file_downloader.h"
@@ -11,9 +12,6 @@
 #include "link/tc_link_dialog_host.h"
 #include "link/tc_link_shell.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,15 +73,7 @@ public:
 // Runs the event loop until cond holds or timeout_ms passed.
 inline bool spin_until(const std::function<bool()>& cond, int timeout_ms = 5000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!cond())
-    {
-        if (t.elapsed() > timeout_ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(500);
-    }
-    return true;
+    return loctest::wait_until(cond, timeout_ms);
 }
 
 // The simulated processor on its own loopback address, with the program's interface
@@ -136,25 +126,10 @@ public:
 
 #include "link/tc_kp_locator_client.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace dlgtest
 {
 
-inline u16 free_udp_port()
-{
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    close(fd);
-    return ntohs(a.sin_port);
-}
+using loctest::free_udp_port;
 
 // A locator cache of the test's own on a free port, and simulated devices answering on it from
 // their loopback addresses.

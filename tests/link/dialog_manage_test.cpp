@@ -120,18 +120,41 @@ TEST(ManageDialog, ListsSimulatedDevicesAndRenameReachesTheResponder)
     EXPECT_EQ(dlg.records.size(), 2u);
 
     // Addresses are sent only as dotted quads.
+    struct Addr
     {
+        QComboBox* combo;
+        QPushButton* button;
+        const char* title;
+        const char* typed;
+    } bad[] = {
+        {dlg.ipCombo, dlg.ipButton, "Set IP Addr", "127.0.63"},
+        {dlg.netmaskCombo, dlg.netmaskButton, "Set Netmask", "255.255.256.0"},
+        {dlg.gatewayCombo, dlg.gatewayButton, "Set Gateway", "gateway"},
+    };
+    for (const Addr& a : bad)
+    {
+        SCOPED_TRACE(a.title);
         MsgBoxes boxes;
         dlg.replyTable->selectRow(row_of_mac(dlg, "00:50:C2:11:22:51"));
-        dlg.ipCombo->setEditText("127.0.63");
-        QTest::mouseClick(dlg.ipButton, Qt::LeftButton);
+        a.combo->setEditText(a.typed);
+        QTest::mouseClick(a.button, Qt::LeftButton);
         ASSERT_EQ(boxes.calls.size(), 1u);
-        EXPECT_EQ(boxes.calls[0].title.toStdString(), "Set IP Addr");
-        EXPECT_FALSE(d1->wait_for_set_requests(2, 200));
+        EXPECT_EQ(boxes.calls[0].title.toStdString(), a.title);
+        EXPECT_EQ(boxes.last_text(), std::string("\"") + a.typed + "\" is not a valid IPv4 address.");
     }
+    EXPECT_FALSE(d1->wait_for_set_requests(2, 200));
+    // A good one goes out, blanks around it and a leading zero dropped.
+    dlg.replyTable->selectRow(row_of_mac(dlg, "00:50:C2:11:22:51"));
+    dlg.gatewayCombo->setEditText(" 127.0.63.025 ");
+    QTest::mouseClick(dlg.gatewayButton, Qt::LeftButton);
+    ASSERT_TRUE(d1->wait_for_applied(2, 3000));
+    EXPECT_EQ(d1->record().addr[2].addr, kxsim::parse_ipv4("127.0.63.25"));
+    ASSERT_TRUE(
+        spin_until([&] { return cell(dlg, row_of_mac(dlg, "00:50:C2:11:22:51"), 4) == "127.0.63.25"; }));
+
     dlg.replyTable->selectRow(row_of_mac(dlg, "00:50:C2:11:22:51"));
     QTest::mouseClick(dlg.rebootButton, Qt::LeftButton);
-    ASSERT_TRUE(d1->wait_for_applied(2, 3000));
+    ASSERT_TRUE(d1->wait_for_applied(3, 3000));
     EXPECT_EQ(d1->reboot_requests(), 1);
 }
 

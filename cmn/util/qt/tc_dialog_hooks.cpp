@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QIcon>
+#include <QPushButton>
 
 tcMsgBoxHook g_msg_box_hook;
 tcDialogExecHook g_dialog_exec_hook;
@@ -36,4 +38,26 @@ void dlg_prepare(QDialog* dialog)
 {
     dialog->setWindowFlags(dialog->windowFlags() & ~Qt::WindowContextHelpButtonHint);
     dialog->setWindowIcon(QApplication::windowIcon());
+}
+
+QPushButton* dlg_button(QWidget* parent, const char* object_name, const QString& text)
+{
+    QPushButton* b = new QPushButton(text, parent);
+    b->setObjectName(object_name);
+    return b;
+}
+
+QHBoxLayout* dlg_ok_cancel_row(QDialog* dialog, QPushButton** ok, QPushButton** cancel)
+{
+    QHBoxLayout* row = new QHBoxLayout();
+    row->addStretch();
+    *ok = dlg_button(dialog, "okButton", "OK");
+    (*ok)->setDefault(true);
+    *cancel = dlg_button(dialog, "cancelButton", "Cancel");
+    row->addWidget(*ok);
+    row->addWidget(*cancel);
+    // accept is virtual: a dialog's own check runs first.
+    QObject::connect(*ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(*cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return row;
 }

@@ -8,6 +8,8 @@
 #include <functional>
 
 class QDialog;
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
 
 struct tsMsgBoxCall
@@ -44,3 +46,10 @@ QString dlg_open_file(QWidget* parent, const QString& caption, const QString& di
 // What every dialog of the program does to its window: no context-help button in the title
 // bar, the application's icon.
 void dlg_prepare(QDialog* dialog);
+
+// A push button with its object name (tests and style sheets find it by that name).
+QPushButton* dlg_button(QWidget* parent, const char* object_name, const QString& text);
+
+// The row of "OK" (the default button, "okButton", to the dialog's accept) and "Cancel"
+// ("cancelButton", to its reject) after a stretch; the caller adds it to its layout.
+QHBoxLayout* dlg_ok_cancel_row(QDialog* dialog, QPushButton** ok, QPushButton** cancel);

@@ -1,5 +1,6 @@
 #include "cmn/util/qt/tc_nic_select_dlg.h"
 
+#include "cmn/os/tc_socket.h"
 #include "cmn/util/qt/tc_dialog_hooks.h"
 
 #include <QApplication>
@@ -54,19 +55,8 @@ bool nic_list_adapters(std::vector<tsNicAdapter>* out)
 // A usable unicast address: a strict dotted quad, neither 0.0.0.0 nor 255.255.255.255.
 static bool usable_ip(const std::string& text)
 {
-    QStringList parts = QString::fromStdString(text).split('.');
-    if (parts.size() != 4) return false;
-    quint32 v = 0;
-    for (const QString& p : parts)
-    {
-        if (p.isEmpty() || p.size() > 3) return false;
-        for (QChar c : p)
-            if (c < '0' || c > '9') return false;
-        uint n = p.toUInt();
-        if (n > 255) return false;
-        v = (v << 8) | n;
-    }
-    return v != 0 && v != 0xFFFFFFFFu;
+    u32 v = 0;
+    return sock_parse_ipv4(text.c_str(), &v) && v != 0 && v != 0xFFFFFFFFu;
 }
 
 static std::string first_ip(const tsNicAdapter& a)
@@ -99,10 +89,8 @@ tcNICSelectDlg::tcNICSelectDlg(QWidget* parent) : QDialog(parent), valid_count(0
     col->addWidget(cbNICSelect);
     QHBoxLayout* row = new QHBoxLayout();
     row->addStretch();
-    pbNICOK = new QPushButton("Okay", this);
-    pbNICOK->setObjectName("pbNICOK");
-    pbNICCancel = new QPushButton("Cancel", this);
-    pbNICCancel->setObjectName("pbNICCancel");
+    pbNICOK = dlg_button(this, "pbNICOK", "Okay");
+    pbNICCancel = dlg_button(this, "pbNICCancel", "Cancel");
     row->addWidget(pbNICOK);
     row->addWidget(pbNICCancel);
     col->addLayout(row);
@@ -113,7 +101,10 @@ tcNICSelectDlg::tcNICSelectDlg(QWidget* parent) : QDialog(parent), valid_count(0
 
 int tcNICSelectDlg::ShowNetworkAdapters(bool always_ask)
 {
+    // Each listing starts afresh: the count and the first usable adapter are this listing's.
     cbNICSelect->clear();
+    valid_count = 0;
+    nic = tsNicInfo();
     std::vector<tsNicAdapter> list;
     if (!nic_list_adapters(&list))
     {
