@@ -58,7 +58,8 @@ int xml_data_live_count()
 }
 
 tcXmlData::tcXmlData()
-    : dirty(false), depth(0), parser(nullptr), m_depth_exceeded(false), m_entity_refused(false)
+    : dirty(false), depth(0), parser(nullptr), m_depth_exceeded(false), m_entity_refused(false),
+      m_entity_reads(0)
 {
     for (int i = 0; i < XML_MAX_LEVELS; i++)
         levels[i] = {XML_STATE_IGNORED, nullptr};
@@ -191,6 +192,7 @@ int tcXmlData::parse_file(const char* p)
         levels[i] = {XML_STATE_IGNORED, nullptr};
     m_depth_exceeded = false;
     m_entity_refused = false;
+    m_entity_reads = 0;
     m_open_files.clear();
     QString canon = fi.canonicalFilePath();
     m_open_files.append(canon.isEmpty() ? fi.absoluteFilePath() : canon);
@@ -353,6 +355,8 @@ int tcXmlData::external_entity(void* vp, const char* context, const char*, const
         why = "not a relative path inside the folder";
     else if (r->m_open_files.size() > XML_MAX_ENTITY_DEPTH)
         why = "entities nested too deep";
+    else if (r->m_entity_reads >= XML_MAX_ENTITY_READS)
+        why = "too many external entities";
     else
     {
         QFileInfo fi(r->dir.absoluteFilePath(QString::fromUtf8(id)));
@@ -376,6 +380,7 @@ int tcXmlData::external_entity(void* vp, const char* context, const char*, const
         dbg_log(&g_xml_log, DBG_LEVEL_ERROR, "Couldn't allocate memory for XML parser\n");
         return XML_STATUS_ERROR;
     }
+    r->m_entity_reads++;
     r->m_open_files.append(file);
     void* outer = r->parser;
     r->parser = ep;

@@ -49,6 +49,8 @@ enum
     XML_MAX_LEVELS = 10,
     XML_PIECE_SIZE = 1000,
     XML_MAX_ENTITY_DEPTH = 4,
+    XML_MAX_ENTITY_READS = 100, // per document: a few files referring to each other many times would
+                                // otherwise be read a number of times exponential in the depth
 };
 
 extern tsDbgChannel g_xml_log;
@@ -105,6 +107,7 @@ public:
 private:
     bool m_depth_exceeded;
     bool m_entity_refused;
+    int m_entity_reads;
     QStringList m_open_files; // canonical paths of the file and entities being read, outermost first
 };
 

@@ -394,4 +394,28 @@ TEST_F(XmlData, EntityCyclesAndChainsAreCut)
     EXPECT_NE(std::string::npos, c.events.find("attr1=4;"));
     EXPECT_EQ(std::string::npos, c.events.find("attr1=5;"));
     EXPECT_TRUE(log.has("Refused external entity e5.xml: entities nested too deep"));
+
+    // Files that each refer to the next one 20 times would be read 20^4 times: the reads of
+    // one document are capped.
+    std::string fan = "<!DOCTYPE doc [";
+    for (int i = 1; i <= 4; i++)
+    {
+        fan += "<!ENTITY f" + std::to_string(i) + " SYSTEM 'f" + std::to_string(i) + ".xml'>";
+        std::string body = "<item a='" + std::to_string(i) + "'/>";
+        for (int k = 0; i < 4 && k < 20; k++)
+            body += "&f" + std::to_string(i + 1) + ";";
+        file(QString("f%1.xml").arg(i), body.c_str());
+    }
+    std::string refs;
+    for (int k = 0; k < 20; k++)
+        refs += "&f1;";
+    Reader f;
+    EXPECT_EQ(-1, read(f, file("fan.xml", (fan + "]><doc>" + refs + "</doc>").c_str())));
+    size_t items = 0;
+    for (size_t at = f.events.find("attr1="); at != std::string::npos; at = f.events.find("attr1=", at + 1))
+        items++;
+    EXPECT_EQ(size_t(XML_MAX_ENTITY_READS), items);
+    EXPECT_TRUE(log.has("Refused external entity f2.xml: too many external entities") ||
+                log.has("Refused external entity f3.xml: too many external entities") ||
+                log.has("Refused external entity f4.xml: too many external entities"));
 }
