@@ -3,6 +3,7 @@
 #include "cmn/os/tc_socket.h"
 #include "cmn/util/tc_crc.h"
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -559,6 +560,16 @@ bool parse_dotted_quad(const char* text, u32* out)
 
 // ---- parser ----
 
+namespace
+{
+// The count runs as long as the program does, fed by whatever arrives on the port: it stops at
+// its top rather than overflowing.
+void count_error(int& errors)
+{
+    if (errors < INT_MAX) errors++;
+}
+} // namespace
+
 tcRxParser::tcRxParser() : state(0), payload(new u8[LOC_MAX_PAYLOAD + 1]), count(0), errors(0)
 {
     header.init();
@@ -588,7 +599,7 @@ void tcRxParser::parse(const u8* data, int len, u32 from_ip)
             if (b == 0xDE)
                 state = 1;
             else
-                errors++;
+                count_error(errors);
             break;
         case 1:
             if (b == 0xED)
@@ -600,7 +611,7 @@ void tcRxParser::parse(const u8* data, int len, u32 from_ip)
             }
             else
             {
-                errors++;
+                count_error(errors);
                 state = 0;
             }
             break;
@@ -614,7 +625,7 @@ void tcRxParser::parse(const u8* data, int len, u32 from_ip)
                 count = 0;
                 if (!ok)
                 {
-                    errors++;
+                    count_error(errors);
                     state = 0;
                 }
                 else if (header.payload_len == 0)

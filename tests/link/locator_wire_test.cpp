@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -386,6 +387,7 @@ TEST(LocatorWire, ParserTable)
         Bytes dgram;
         std::vector<u16> types;
         int errors;
+        int start_errors = 0;
     };
     std::vector<Case> cases = {
         {"two messages in one datagram", cat({dev, del}), {LOC_MSG_DEV_INFO, LOC_MSG_DEV_DEL}, 0},
@@ -401,11 +403,17 @@ TEST(LocatorWire, ParserTable)
         {"payload of 1441 rejected", Bytes(too_long.begin(), too_long.begin() + 12), {}, 1},
         {"message cut by the datagram's end", cut, {}, 0},
         {"short datagram", Bytes{0xDE, 0xED, 0xDF}, {}, 0},
+        {"the running count stops at its top",
+         cat({Bytes{1, 2, 3}, del}),
+         {LOC_MSG_DEV_DEL},
+         INT_MAX,
+         INT_MAX - 1},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         Collector p;
+        p.errors = c.start_errors;
         p.feed(c.dgram);
         std::vector<u16> got;
         for (const Msg& m : p.msgs)
