@@ -11,210 +11,212 @@ struct tsSettingCase
     u32 raw_max;
     int default_raw; // -1 for stepped floats: derived from the step rule by the test
     bool from_table;
+    bool follow_io; // in the input/output checksum instead of the main one
+    bool secret;    // also in the secret checksum (and, for the full store, in the other two)
 };
 
-// {id, type, raw min, raw max, default raw, from table}
+// {id, type, raw min, raw max, default raw, from table, follow I/O, secret}
 static const tsSettingCase k_setting_cases[] = {
-    {0x0200, 2, 0, 1, 0, 0},         // VALUE_ID_MB_KNEE
-    {0x0201, 3, 0, 1, 0, 0},         // VALUE_ID_DECORR_IN
-    {0x0202, 3, 0, 1, 0, 0},         // VALUE_ID_LFE_1_2
-    {0x0203, 3, 0, 1, 0, 0},         // VALUE_ID_LFE_ENABLE
-    {0x0204, 3, 0, 1, 0, 0},         // VALUE_ID_MB_IN
-    {0x0205, 3, 0, 1, 0, 0},         // VALUE_ID_AGC_IN
-    {0x0206, 3, 0, 1, 0, 0},         // VALUE_ID_COMP_IN
-    {0x0207, 3, 0, 1, 0, 0},         // VALUE_ID_GAGC_IN
-    {0x0208, 3, 0, 1, 0, 0},         // VALUE_ID_GAGC_CREEP_IN
-    {0x020A, 3, 0, 1, 0, 0},         // VALUE_ID_MONO_TEST
-    {0x020B, 3, 0, 1, 0, 0},         // VALUE_ID_AGC_CPL_KEYBAND
-    {0x020C, 3, 0, 1, 0, 0},         // VALUE_ID_METER_PREEMPH
-    {0x0222, 1, 122, 140, 128, 1},   // VALUE_ID_AGC_CPL_BAND1
-    {0x0223, 1, 128, 140, 128, 1},   // VALUE_ID_AGC_CPL_BAND2
-    {0x0224, 1, 128, 140, 136, 1},   // VALUE_ID_AGC_CPL_BAND3
-    {0x0225, 1, 128, 140, 140, 1},   // VALUE_ID_AGC_CPL_BAND4
-    {0x0226, 1, 128, 140, 140, 1},   // VALUE_ID_AGC_CPL_BAND5
-    {0x0230, 1, 0, 60, -1, 0},       // VALUE_ID_COMP_MSTR
-    {0x0231, 1, 128, 152, 140, 1},   // VALUE_ID_COMP00_MIX
-    {0x0232, 1, 128, 152, 140, 1},   // VALUE_ID_COMP01_MIX
-    {0x0233, 1, 128, 152, 140, 1},   // VALUE_ID_COMP02_MIX
-    {0x0234, 1, 128, 152, 140, 1},   // VALUE_ID_COMP03_MIX
-    {0x0235, 1, 128, 152, 140, 1},   // VALUE_ID_COMP04_MIX
-    {0x0236, 3, 0, 1, 0, 0},         // VALUE_ID_COMP00_MIX_MUTE
-    {0x0237, 3, 0, 1, 0, 0},         // VALUE_ID_COMP01_MIX_MUTE
-    {0x0238, 3, 0, 1, 0, 0},         // VALUE_ID_COMP02_MIX_MUTE
-    {0x0239, 3, 0, 1, 0, 0},         // VALUE_ID_COMP03_MIX_MUTE
-    {0x023A, 3, 0, 1, 0, 0},         // VALUE_ID_COMP04_MIX_MUTE
-    {0x0240, 1, 128, 152, 140, 1},   // VALUE_ID_COMP_WMSTR
-    {0x0242, 1, 126, 152, 140, 1},   // VALUE_ID_COMP00_WIDTH
-    {0x0243, 1, 126, 152, 140, 1},   // VALUE_ID_COMP01_WIDTH
-    {0x0244, 1, 126, 152, 140, 1},   // VALUE_ID_COMP02_WIDTH
-    {0x0245, 1, 126, 152, 140, 1},   // VALUE_ID_COMP03_WIDTH
-    {0x0246, 1, 126, 152, 140, 1},   // VALUE_ID_COMP04_WIDTH
-    {0x0250, 1, 20, 60, 55, 1},      // VALUE_ID_MB00_THR
-    {0x0251, 1, 20, 60, 55, 1},      // VALUE_ID_MB01_THR
-    {0x0252, 1, 20, 60, 55, 1},      // VALUE_ID_MB02_THR
-    {0x0253, 1, 20, 60, 55, 1},      // VALUE_ID_MB03_THR
-    {0x0254, 1, 20, 60, 55, 1},      // VALUE_ID_MB04_THR
-    {0x0260, 1, 5, 115, 5, 1},       // VALUE_ID_MB00_ATT
-    {0x0261, 1, 5, 115, 5, 1},       // VALUE_ID_MB01_ATT
-    {0x0262, 1, 5, 115, 5, 1},       // VALUE_ID_MB02_ATT
-    {0x0263, 1, 5, 115, 5, 1},       // VALUE_ID_MB03_ATT
-    {0x0264, 1, 5, 115, 5, 1},       // VALUE_ID_MB04_ATT
-    {0x0270, 1, 30, 160, 115, 1},    // VALUE_ID_MB00_REL
-    {0x0271, 1, 30, 160, 115, 1},    // VALUE_ID_MB01_REL
-    {0x0272, 1, 30, 160, 115, 1},    // VALUE_ID_MB02_REL
-    {0x0273, 1, 30, 160, 115, 1},    // VALUE_ID_MB03_REL
-    {0x0274, 1, 30, 160, 115, 1},    // VALUE_ID_MB04_REL
-    {0x0280, 1, 0, 70, -1, 0},       // VALUE_ID_OUT_LIM_DRV
-    {0x0294, 2, 0, 1, 0, 0},         // VALUE_ID_INPUT_SRC
-    {0x0295, 2, 0, 1, 0, 0},         // VALUE_ID_INPUT_DIG
-    {0x0296, 2, 0, 1, 0, 0},         // VALUE_ID_DIGITAL_OUTPUT_RATE
-    {0x02A0, 3, 0, 1, 0, 0},         // VALUE_ID_FILTER_HPFS_I
-    {0x02A1, 1, 0, 4, 2, 1},         // VALUE_ID_FILTER_HPFS_F
-    {0x02A2, 3, 0, 1, 1, 0},         // VALUE_ID_INPUT_CLIP_FILTER_I
-    {0x02B0, 1, 115, 180, 140, 1},   // VALUE_ID_AGC_FRZDLY
-    {0x02B1, 2, 0, 1, 0, 0},         // VALUE_ID_AGC_FRZMOD
-    {0x02B2, 1, 0, 36, -1, 0},       // VALUE_ID_COMP_DRV
-    {0x02C0, 1, 8, 249, 61, 1},      // VALUE_ID_COMP_XFR1
-    {0x02C1, 1, 8, 249, 103, 1},     // VALUE_ID_COMP_XFR2
-    {0x02C2, 1, 8, 249, 151, 1},     // VALUE_ID_COMP_XFR3
-    {0x02C3, 1, 8, 249, 204, 1},     // VALUE_ID_COMP_XFR4
-    {0x02D0, 2, 0, 20, 0, 0},        // VALUE_ID_FM_STW_LIM
-    {0x0403, 1, 140, 152, 146, 1},   // VALUE_ID_AGC00_BKOFF
-    {0x0404, 1, 140, 152, 146, 1},   // VALUE_ID_AGC01_BKOFF
-    {0x0405, 1, 140, 152, 146, 1},   // VALUE_ID_AGC02_BKOFF
-    {0x0406, 1, 140, 152, 146, 1},   // VALUE_ID_AGC03_BKOFF
-    {0x0407, 1, 140, 152, 146, 1},   // VALUE_ID_AGC04_BKOFF
-    {0x0420, 1, 128, 152, 140, 1},   // VALUE_ID_COMP00_THR
-    {0x0421, 1, 128, 152, 140, 1},   // VALUE_ID_COMP01_THR
-    {0x0422, 1, 128, 152, 140, 1},   // VALUE_ID_COMP02_THR
-    {0x0423, 1, 128, 152, 140, 1},   // VALUE_ID_COMP03_THR
-    {0x0424, 1, 128, 152, 140, 1},   // VALUE_ID_COMP04_THR
-    {0x0425, 1, 35, 90, 70, 1},      // VALUE_ID_COMP00_RAT
-    {0x0426, 1, 35, 90, 70, 1},      // VALUE_ID_COMP01_RAT
-    {0x0427, 1, 35, 90, 70, 1},      // VALUE_ID_COMP02_RAT
-    {0x0428, 1, 35, 90, 70, 1},      // VALUE_ID_COMP03_RAT
-    {0x0429, 1, 35, 90, 70, 1},      // VALUE_ID_COMP04_RAT
-    {0x042A, 1, 75, 115, 75, 1},     // VALUE_ID_COMP00_ATT
-    {0x042B, 1, 75, 115, 75, 1},     // VALUE_ID_COMP01_ATT
-    {0x042C, 1, 75, 115, 75, 1},     // VALUE_ID_COMP02_ATT
-    {0x042D, 1, 75, 115, 75, 1},     // VALUE_ID_COMP03_ATT
-    {0x042E, 1, 75, 115, 75, 1},     // VALUE_ID_COMP04_ATT
-    {0x042F, 1, 115, 205, 145, 1},   // VALUE_ID_COMP00_REL
-    {0x0430, 1, 115, 205, 145, 1},   // VALUE_ID_COMP01_REL
-    {0x0431, 1, 115, 205, 145, 1},   // VALUE_ID_COMP02_REL
-    {0x0432, 1, 115, 205, 145, 1},   // VALUE_ID_COMP03_REL
-    {0x0433, 1, 115, 205, 145, 1},   // VALUE_ID_COMP04_REL
-    {0x0436, 1, 140, 205, 150, 1},   // VALUE_ID_AGC00_ATT
-    {0x0437, 1, 140, 205, 150, 1},   // VALUE_ID_AGC01_ATT
-    {0x0438, 1, 140, 205, 150, 1},   // VALUE_ID_AGC02_ATT
-    {0x0439, 1, 140, 205, 150, 1},   // VALUE_ID_AGC03_ATT
-    {0x043A, 1, 140, 205, 150, 1},   // VALUE_ID_AGC04_ATT
-    {0x043B, 1, 205, 255, 210, 1},   // VALUE_ID_AGC00_REL
-    {0x043C, 1, 205, 255, 210, 1},   // VALUE_ID_AGC01_REL
-    {0x043D, 1, 205, 255, 210, 1},   // VALUE_ID_AGC02_REL
-    {0x043E, 1, 205, 255, 210, 1},   // VALUE_ID_AGC03_REL
-    {0x043F, 1, 205, 255, 210, 1},   // VALUE_ID_AGC04_REL
-    {0x0440, 1, 128, 152, 140, 1},   // VALUE_ID_AGC00_FRZOFF
-    {0x0441, 1, 128, 152, 140, 1},   // VALUE_ID_AGC01_FRZOFF
-    {0x0442, 1, 128, 152, 140, 1},   // VALUE_ID_AGC02_FRZOFF
-    {0x0443, 1, 128, 152, 140, 1},   // VALUE_ID_AGC03_FRZOFF
-    {0x0444, 1, 128, 152, 140, 1},   // VALUE_ID_AGC04_FRZOFF
-    {0x0445, 1, 0, 100, 60, 1},      // VALUE_ID_AGC_FRZLVL
-    {0x0301, 3, 0, 1, 0, 0},         // VALUE_ID_PEQ_MSTR_IN
-    {0x0304, 1, 8, 249, 137, 1},     // VALUE_ID_PEQ1_F
-    {0x0305, 1, 8, 249, 181, 1},     // VALUE_ID_PEQ2_F
-    {0x0306, 1, 10, 97, 40, 1},      // VALUE_ID_PEQ1_Q
-    {0x0307, 1, 10, 97, 48, 1},      // VALUE_ID_PEQ2_Q
-    {0x0308, 1, 112, 168, 132, 1},   // VALUE_ID_PEQ1_L
-    {0x0309, 1, 112, 168, 146, 1},   // VALUE_ID_PEQ2_L
-    {0x030A, 1, 8, 121, 40, 1},      // VALUE_ID_SEQ1_F
-    {0x030B, 1, 169, 249, 241, 1},   // VALUE_ID_SEQ2_F
-    {0x030C, 1, 112, 168, 152, 1},   // VALUE_ID_SEQ1_L
-    {0x030D, 1, 112, 168, 156, 1},   // VALUE_ID_SEQ2_L
-    {0x0310, 1, 20, 70, 50, 1},      // VALUE_ID_GAGC_GATE_THR
-    {0x0313, 1, 115, 180, 140, 1},   // VALUE_ID_GAGC_FRZDLY
-    {0x0314, 2, 0, 1, 0, 0},         // VALUE_ID_GAGC_FRZMOD
-    {0x0315, 1, 215, 255, 225, 1},   // VALUE_ID_GAGC_CREEP_UP
-    {0x0316, 1, 215, 255, 225, 1},   // VALUE_ID_GAGC_CREEP_DN
-    {0x0317, 1, 215, 255, 225, 1},   // VALUE_ID_GAGC_SPEED_ATK
-    {0x0318, 1, 215, 255, 225, 1},   // VALUE_ID_GAGC_SPEED_RLS
-    {0x0330, 1, 0, 60, -1, 0},       // VALUE_ID_BASS_ENH_OUT
-    {0x1401, 2, 0, 6, 0, 0},         // VALUE_ID_AM_OUTPUT_BAND
-    {0x1402, 1, 0, 50, -1, 0},       // VALUE_ID_AM_POS_PEAK
-    {0x1403, 1, 0, 31, 14, 1},       // VALUE_ID_AM_TILT_EQ_F_1
-    {0x1404, 1, 0, 31, 18, 1},       // VALUE_ID_AM_TILT_EQ_Q_1
-    {0x1405, 1, 0, 12, -1, 0},       // VALUE_ID_AM_TILT_EQ_L_1
-    {0x1406, 1, 0, 31, 14, 1},       // VALUE_ID_AM_TILT_EQ_F_2
-    {0x1407, 1, 0, 31, 18, 1},       // VALUE_ID_AM_TILT_EQ_Q_2
-    {0x1408, 1, 0, 12, -1, 0},       // VALUE_ID_AM_TILT_EQ_L_2
-    {0x1409, 1, 0, 1600, -1, 0},     // VALUE_ID_AM_TX_LVL_1
-    {0x140A, 1, 0, 1600, -1, 0},     // VALUE_ID_AM_TX_LVL_2
-    {0x140B, 3, 0, 1, 0, 0},         // VALUE_ID_AM_TX_PHASE_1
-    {0x140C, 3, 0, 1, 0, 0},         // VALUE_ID_AM_TX_PHASE_2
-    {0x140D, 2, 0, 2, 0, 0},         // VALUE_ID_AM_EMP
-    {0x140E, 3, 0, 1, 0, 0},         // VALUE_ID_AM_INP_POLARITY
-    {0x1420, 1, 116, 164, 140, 1},   // VALUE_ID_INPUT_ANA_GAIN_L
-    {0x1421, 1, 116, 164, 140, 1},   // VALUE_ID_INPUT_ANA_GAIN_R
-    {0x1422, 1, 116, 164, 140, 1},   // VALUE_ID_INPUT_AES_GAIN_L
-    {0x1423, 1, 116, 164, 140, 1},   // VALUE_ID_INPUT_AES_GAIN_R
-    {0x1424, 1, 116, 164, 140, 1},   // VALUE_ID_INPUT_ORVN_GAIN_L
-    {0x1425, 1, 116, 164, 140, 1},   // VALUE_ID_INPUT_ORVN_GAIN_R
-    {0x1430, 2, 0, 2, 0, 0},         // VALUE_ID_AM_TX_OUTPUT_MODE
-    {0x1440, 1, 0, 11, 11, 1},       // VALUE_ID_AM_CORR_EQ_F_1
-    {0x1441, 1, 0, 31, 18, 1},       // VALUE_ID_AM_CORR_EQ_Q_1
-    {0x1442, 1, 0, 24, -1, 0},       // VALUE_ID_AM_CORR_EQ_L_1
-    {0x1443, 1, 0, 11, 11, 1},       // VALUE_ID_AM_CORR_EQ_F_2
-    {0x1444, 1, 0, 31, 18, 1},       // VALUE_ID_AM_CORR_EQ_Q_2
-    {0x1445, 1, 0, 24, -1, 0},       // VALUE_ID_AM_CORR_EQ_L_2
-    {0x1450, 2, 0, 3, 3, 0},         // VALUE_ID_AM_LBS_BASS_CPL
-    {0x1451, 1, 0, 24, -1, 0},       // VALUE_ID_AM_LBS_BASS_BOOST
-    {0x06E0, 3, 0, 1, 0, 0},         // VALUE_ID_RIGHT_LEFT
-    {0x06E1, 3, 0, 1, 0, 0},         // VALUE_ID_CLIP_HARD
-    {0x06E2, 3, 0, 1, 0, 0},         // VALUE_ID_CLIP_FIRM
-    {0x06E3, 3, 0, 1, 0, 0},         // VALUE_ID_CLIP_ROUND
-    {0x06E4, 3, 0, 1, 0, 0},         // VALUE_ID_AM_FM
-    {0x06E5, 3, 0, 1, 0, 0},         // VALUE_ID_AM_ASYM_ENC
-    {0x06E6, 3, 0, 1, 0, 0},         // VALUE_ID_PRELIM_BYPASS
-    {0x06E7, 3, 0, 1, 0, 0},         // VALUE_ID_CLIP_BYPASS
-    {0x0900, 2, 0, 1, 0, 0},         // VALUE_ID_FM_MPLEX
-    {0x0902, 3, 0, 1, 0, 0},         // VALUE_ID_PILOT_ONLY
-    {0x0908, 3, 0, 1, 0, 0},         // VALUE_ID_FM_BS412_I
-    {0x0920, 1, 0, 290, -1, 0},      // VALUE_ID_FM_TX1
-    {0x0921, 1, 0, 290, -1, 0},      // VALUE_ID_FM_TX2
-    {0x0922, 1, 0, 200, -1, 0},      // VALUE_ID_FM_PILOT
-    {0x0923, 1, 0, 1800, -1, 0},     // VALUE_ID_FM_SCA1
-    {0x0924, 1, 0, 1800, -1, 0},     // VALUE_ID_FM_SCA2
-    {0x0925, 1, 0, 90, -1, 0},       // VALUE_ID_FM_PILOT_PHASE
-    {0x0926, 2, 1, 2, 1, 0},         // VALUE_ID_FM_MPXPROC
-    {0x0927, 1, 0, 60, -1, 0},       // VALUE_ID_FM_DRIVE
-    {0x0928, 1, 0, 480, -1, 0},      // VALUE_ID_FM_ANALOG_GAIN
-    {0x0929, 1, 0, 480, -1, 0},      // VALUE_ID_FM_DIGITAL_GAIN
-    {0x092A, 1, 0, 180, -1, 0},      // VALUE_ID_FM_BS412_L
-    {0x092B, 1, 0, 480, -1, 0},      // VALUE_ID_FM_DIGITAL_GAIN_192
-    {0x092D, 2, 1, 9, 5, 0},         // VALUE_ID_FM_BS412_REL
-    {0x092E, 1, 0, 12, -1, 0},       // VALUE_ID_FM_BS412_BKOFF
-    {0x092F, 1, 0, 400, -1, 0},      // VALUE_ID_FM_BS412_CAL
-    {0x0930, 1, 0, 96, -1, 0},       // VALUE_ID_MTR_DIGOUT_ADJ
-    {0x0931, 1, 0, 96, -1, 0},       // VALUE_ID_MTR_TXOUT_ADJ
-    {0x0940, 2, 0, 2, 0, 0},         // VALUE_ID_FM_DIGITAL
-    {0x0941, 2, 0, 4095, 0, 0},      // VALUE_ID_DSB_OSC_PHASE
-    {0x0942, 2, 0, 4095, 0, 0},      // VALUE_ID_SSB_OSC_PHASE
-    {0x0501, 1, 0, 1000, -1, 0},     // VALUE_ID_MB_DRV
-    {0x0601, 3, 0, 1, 0, 0},         // VALUE_ID_OUT_LIM_ENABLE
-    {0x0602, 1, 2, 140, 5, 1},       // VALUE_ID_OUT_LIM_ATK
-    {0x0603, 1, 98, 163, 115, 1},    // VALUE_ID_OUT_LIM_RLS
-    {0x0604, 1, 140, 205, 163, 1},   // VALUE_ID_OUT_LIM_RLL
-    {0x0608, 1, 0, 240, -1, 0},      // VALUE_ID_OUT_LIM_THR
-    {0x060A, 1, 0, 10000000, -1, 0}, // VALUE_ID_DELAY_TIME
-    {0x060B, 2, 0, 480000, 0, 0},    // VALUE_ID_DELAY
-    {0x0800, 2, 0, 10, 5, 0},        // VALUE_ID_TWEEK_A
-    {0x0801, 2, 0, 10, 5, 0},        // VALUE_ID_TWEEK_B
-    {0x0802, 2, 0, 10, 5, 0},        // VALUE_ID_TWEEK_C
-    {0x0803, 2, 0, 10, 5, 0},        // VALUE_ID_TWEEK_D
-    {0x0820, 2, 0, 10, 5, 0},        // VALUE_ID_TWEEK_E
-    {0x0821, 2, 0, 10, 5, 0},        // VALUE_ID_TWEEK_F
-    {0x0822, 2, 0, 10, 5, 0},        // VALUE_ID_TWEEK_G
-    {0x0823, 2, 0, 10, 5, 0},        // VALUE_ID_TWEEK_H
-    {0x0824, 2, 0, 10, 5, 0},        // VALUE_ID_TWEEK_I
-    {0x0825, 2, 0, 10, 5, 0},        // VALUE_ID_TWEEK_J
+    {0x0200, 2, 0, 1, 0, 0, 0, 0},          // VALUE_ID_MB_KNEE
+    {0x0201, 3, 0, 1, 0, 0, 1, 0},          // VALUE_ID_DECORR_IN
+    {0x0202, 3, 0, 1, 0, 0, 0, 0},          // VALUE_ID_LFE_1_2
+    {0x0203, 3, 0, 1, 0, 0, 0, 0},          // VALUE_ID_LFE_ENABLE
+    {0x0204, 3, 0, 1, 0, 0, 0, 0},          // VALUE_ID_MB_IN
+    {0x0205, 3, 0, 1, 0, 0, 0, 0},          // VALUE_ID_AGC_IN
+    {0x0206, 3, 0, 1, 0, 0, 0, 0},          // VALUE_ID_COMP_IN
+    {0x0207, 3, 0, 1, 0, 0, 0, 0},          // VALUE_ID_GAGC_IN
+    {0x0208, 3, 0, 1, 0, 0, 0, 0},          // VALUE_ID_GAGC_CREEP_IN
+    {0x020A, 3, 0, 1, 0, 0, 0, 0},          // VALUE_ID_MONO_TEST
+    {0x020B, 3, 0, 1, 0, 0, 0, 0},          // VALUE_ID_AGC_CPL_KEYBAND
+    {0x020C, 3, 0, 1, 0, 0, 0, 0},          // VALUE_ID_METER_PREEMPH
+    {0x0222, 1, 122, 140, 128, 1, 0, 0},    // VALUE_ID_AGC_CPL_BAND1
+    {0x0223, 1, 128, 140, 128, 1, 0, 0},    // VALUE_ID_AGC_CPL_BAND2
+    {0x0224, 1, 128, 140, 136, 1, 0, 0},    // VALUE_ID_AGC_CPL_BAND3
+    {0x0225, 1, 128, 140, 140, 1, 0, 0},    // VALUE_ID_AGC_CPL_BAND4
+    {0x0226, 1, 128, 140, 140, 1, 0, 0},    // VALUE_ID_AGC_CPL_BAND5
+    {0x0230, 1, 0, 60, -1, 0, 0, 0},        // VALUE_ID_COMP_MSTR
+    {0x0231, 1, 128, 152, 140, 1, 0, 0},    // VALUE_ID_COMP00_MIX
+    {0x0232, 1, 128, 152, 140, 1, 0, 0},    // VALUE_ID_COMP01_MIX
+    {0x0233, 1, 128, 152, 140, 1, 0, 0},    // VALUE_ID_COMP02_MIX
+    {0x0234, 1, 128, 152, 140, 1, 0, 0},    // VALUE_ID_COMP03_MIX
+    {0x0235, 1, 128, 152, 140, 1, 0, 0},    // VALUE_ID_COMP04_MIX
+    {0x0236, 3, 0, 1, 0, 0, 0, 0},          // VALUE_ID_COMP00_MIX_MUTE
+    {0x0237, 3, 0, 1, 0, 0, 0, 0},          // VALUE_ID_COMP01_MIX_MUTE
+    {0x0238, 3, 0, 1, 0, 0, 0, 0},          // VALUE_ID_COMP02_MIX_MUTE
+    {0x0239, 3, 0, 1, 0, 0, 0, 0},          // VALUE_ID_COMP03_MIX_MUTE
+    {0x023A, 3, 0, 1, 0, 0, 0, 0},          // VALUE_ID_COMP04_MIX_MUTE
+    {0x0240, 1, 128, 152, 140, 1, 0, 0},    // VALUE_ID_COMP_WMSTR
+    {0x0242, 1, 126, 152, 140, 1, 0, 0},    // VALUE_ID_COMP00_WIDTH
+    {0x0243, 1, 126, 152, 140, 1, 0, 0},    // VALUE_ID_COMP01_WIDTH
+    {0x0244, 1, 126, 152, 140, 1, 0, 0},    // VALUE_ID_COMP02_WIDTH
+    {0x0245, 1, 126, 152, 140, 1, 0, 0},    // VALUE_ID_COMP03_WIDTH
+    {0x0246, 1, 126, 152, 140, 1, 0, 0},    // VALUE_ID_COMP04_WIDTH
+    {0x0250, 1, 20, 60, 55, 1, 0, 1},       // VALUE_ID_MB00_THR
+    {0x0251, 1, 20, 60, 55, 1, 0, 1},       // VALUE_ID_MB01_THR
+    {0x0252, 1, 20, 60, 55, 1, 0, 1},       // VALUE_ID_MB02_THR
+    {0x0253, 1, 20, 60, 55, 1, 0, 1},       // VALUE_ID_MB03_THR
+    {0x0254, 1, 20, 60, 55, 1, 0, 1},       // VALUE_ID_MB04_THR
+    {0x0260, 1, 5, 115, 5, 1, 0, 0},        // VALUE_ID_MB00_ATT
+    {0x0261, 1, 5, 115, 5, 1, 0, 0},        // VALUE_ID_MB01_ATT
+    {0x0262, 1, 5, 115, 5, 1, 0, 0},        // VALUE_ID_MB02_ATT
+    {0x0263, 1, 5, 115, 5, 1, 0, 0},        // VALUE_ID_MB03_ATT
+    {0x0264, 1, 5, 115, 5, 1, 0, 0},        // VALUE_ID_MB04_ATT
+    {0x0270, 1, 30, 160, 115, 1, 0, 0},     // VALUE_ID_MB00_REL
+    {0x0271, 1, 30, 160, 115, 1, 0, 0},     // VALUE_ID_MB01_REL
+    {0x0272, 1, 30, 160, 115, 1, 0, 0},     // VALUE_ID_MB02_REL
+    {0x0273, 1, 30, 160, 115, 1, 0, 0},     // VALUE_ID_MB03_REL
+    {0x0274, 1, 30, 160, 115, 1, 0, 0},     // VALUE_ID_MB04_REL
+    {0x0280, 1, 0, 70, -1, 0, 0, 0},        // VALUE_ID_OUT_LIM_DRV
+    {0x0294, 2, 0, 1, 0, 0, 1, 0},          // VALUE_ID_INPUT_SRC
+    {0x0295, 2, 0, 1, 0, 0, 1, 0},          // VALUE_ID_INPUT_DIG
+    {0x0296, 2, 0, 1, 0, 0, 1, 0},          // VALUE_ID_DIGITAL_OUTPUT_RATE
+    {0x02A0, 3, 0, 1, 0, 0, 0, 0},          // VALUE_ID_FILTER_HPFS_I
+    {0x02A1, 1, 0, 4, 2, 1, 0, 0},          // VALUE_ID_FILTER_HPFS_F
+    {0x02A2, 3, 0, 1, 1, 0, 0, 0},          // VALUE_ID_INPUT_CLIP_FILTER_I
+    {0x02B0, 1, 115, 180, 140, 1, 0, 0},    // VALUE_ID_AGC_FRZDLY
+    {0x02B1, 2, 0, 1, 0, 0, 0, 0},          // VALUE_ID_AGC_FRZMOD
+    {0x02B2, 1, 0, 36, -1, 0, 0, 0},        // VALUE_ID_COMP_DRV
+    {0x02C0, 1, 8, 249, 61, 1, 0, 0},       // VALUE_ID_COMP_XFR1
+    {0x02C1, 1, 8, 249, 103, 1, 0, 0},      // VALUE_ID_COMP_XFR2
+    {0x02C2, 1, 8, 249, 151, 1, 0, 0},      // VALUE_ID_COMP_XFR3
+    {0x02C3, 1, 8, 249, 204, 1, 0, 0},      // VALUE_ID_COMP_XFR4
+    {0x02D0, 2, 0, 20, 0, 0, 0, 1},         // VALUE_ID_FM_STW_LIM
+    {0x0403, 1, 140, 152, 146, 1, 0, 0},    // VALUE_ID_AGC00_BKOFF
+    {0x0404, 1, 140, 152, 146, 1, 0, 0},    // VALUE_ID_AGC01_BKOFF
+    {0x0405, 1, 140, 152, 146, 1, 0, 0},    // VALUE_ID_AGC02_BKOFF
+    {0x0406, 1, 140, 152, 146, 1, 0, 0},    // VALUE_ID_AGC03_BKOFF
+    {0x0407, 1, 140, 152, 146, 1, 0, 0},    // VALUE_ID_AGC04_BKOFF
+    {0x0420, 1, 128, 152, 140, 1, 0, 0},    // VALUE_ID_COMP00_THR
+    {0x0421, 1, 128, 152, 140, 1, 0, 0},    // VALUE_ID_COMP01_THR
+    {0x0422, 1, 128, 152, 140, 1, 0, 0},    // VALUE_ID_COMP02_THR
+    {0x0423, 1, 128, 152, 140, 1, 0, 0},    // VALUE_ID_COMP03_THR
+    {0x0424, 1, 128, 152, 140, 1, 0, 0},    // VALUE_ID_COMP04_THR
+    {0x0425, 1, 35, 90, 70, 1, 0, 0},       // VALUE_ID_COMP00_RAT
+    {0x0426, 1, 35, 90, 70, 1, 0, 0},       // VALUE_ID_COMP01_RAT
+    {0x0427, 1, 35, 90, 70, 1, 0, 0},       // VALUE_ID_COMP02_RAT
+    {0x0428, 1, 35, 90, 70, 1, 0, 0},       // VALUE_ID_COMP03_RAT
+    {0x0429, 1, 35, 90, 70, 1, 0, 0},       // VALUE_ID_COMP04_RAT
+    {0x042A, 1, 75, 115, 75, 1, 0, 0},      // VALUE_ID_COMP00_ATT
+    {0x042B, 1, 75, 115, 75, 1, 0, 0},      // VALUE_ID_COMP01_ATT
+    {0x042C, 1, 75, 115, 75, 1, 0, 0},      // VALUE_ID_COMP02_ATT
+    {0x042D, 1, 75, 115, 75, 1, 0, 0},      // VALUE_ID_COMP03_ATT
+    {0x042E, 1, 75, 115, 75, 1, 0, 0},      // VALUE_ID_COMP04_ATT
+    {0x042F, 1, 115, 205, 145, 1, 0, 0},    // VALUE_ID_COMP00_REL
+    {0x0430, 1, 115, 205, 145, 1, 0, 0},    // VALUE_ID_COMP01_REL
+    {0x0431, 1, 115, 205, 145, 1, 0, 0},    // VALUE_ID_COMP02_REL
+    {0x0432, 1, 115, 205, 145, 1, 0, 0},    // VALUE_ID_COMP03_REL
+    {0x0433, 1, 115, 205, 145, 1, 0, 0},    // VALUE_ID_COMP04_REL
+    {0x0436, 1, 140, 205, 150, 1, 0, 0},    // VALUE_ID_AGC00_ATT
+    {0x0437, 1, 140, 205, 150, 1, 0, 0},    // VALUE_ID_AGC01_ATT
+    {0x0438, 1, 140, 205, 150, 1, 0, 0},    // VALUE_ID_AGC02_ATT
+    {0x0439, 1, 140, 205, 150, 1, 0, 0},    // VALUE_ID_AGC03_ATT
+    {0x043A, 1, 140, 205, 150, 1, 0, 0},    // VALUE_ID_AGC04_ATT
+    {0x043B, 1, 205, 255, 210, 1, 0, 0},    // VALUE_ID_AGC00_REL
+    {0x043C, 1, 205, 255, 210, 1, 0, 0},    // VALUE_ID_AGC01_REL
+    {0x043D, 1, 205, 255, 210, 1, 0, 0},    // VALUE_ID_AGC02_REL
+    {0x043E, 1, 205, 255, 210, 1, 0, 0},    // VALUE_ID_AGC03_REL
+    {0x043F, 1, 205, 255, 210, 1, 0, 0},    // VALUE_ID_AGC04_REL
+    {0x0440, 1, 128, 152, 140, 1, 0, 0},    // VALUE_ID_AGC00_FRZOFF
+    {0x0441, 1, 128, 152, 140, 1, 0, 0},    // VALUE_ID_AGC01_FRZOFF
+    {0x0442, 1, 128, 152, 140, 1, 0, 0},    // VALUE_ID_AGC02_FRZOFF
+    {0x0443, 1, 128, 152, 140, 1, 0, 0},    // VALUE_ID_AGC03_FRZOFF
+    {0x0444, 1, 128, 152, 140, 1, 0, 0},    // VALUE_ID_AGC04_FRZOFF
+    {0x0445, 1, 0, 100, 60, 1, 0, 0},       // VALUE_ID_AGC_FRZLVL
+    {0x0301, 3, 0, 1, 0, 0, 0, 0},          // VALUE_ID_PEQ_MSTR_IN
+    {0x0304, 1, 8, 249, 137, 1, 0, 0},      // VALUE_ID_PEQ1_F
+    {0x0305, 1, 8, 249, 181, 1, 0, 0},      // VALUE_ID_PEQ2_F
+    {0x0306, 1, 10, 97, 40, 1, 0, 0},       // VALUE_ID_PEQ1_Q
+    {0x0307, 1, 10, 97, 48, 1, 0, 0},       // VALUE_ID_PEQ2_Q
+    {0x0308, 1, 112, 168, 132, 1, 0, 0},    // VALUE_ID_PEQ1_L
+    {0x0309, 1, 112, 168, 146, 1, 0, 0},    // VALUE_ID_PEQ2_L
+    {0x030A, 1, 8, 121, 40, 1, 0, 0},       // VALUE_ID_SEQ1_F
+    {0x030B, 1, 169, 249, 241, 1, 0, 0},    // VALUE_ID_SEQ2_F
+    {0x030C, 1, 112, 168, 152, 1, 0, 0},    // VALUE_ID_SEQ1_L
+    {0x030D, 1, 112, 168, 156, 1, 0, 0},    // VALUE_ID_SEQ2_L
+    {0x0310, 1, 20, 70, 50, 1, 0, 0},       // VALUE_ID_GAGC_GATE_THR
+    {0x0313, 1, 115, 180, 140, 1, 0, 0},    // VALUE_ID_GAGC_FRZDLY
+    {0x0314, 2, 0, 1, 0, 0, 0, 0},          // VALUE_ID_GAGC_FRZMOD
+    {0x0315, 1, 215, 255, 225, 1, 0, 0},    // VALUE_ID_GAGC_CREEP_UP
+    {0x0316, 1, 215, 255, 225, 1, 0, 0},    // VALUE_ID_GAGC_CREEP_DN
+    {0x0317, 1, 215, 255, 225, 1, 0, 0},    // VALUE_ID_GAGC_SPEED_ATK
+    {0x0318, 1, 215, 255, 225, 1, 0, 0},    // VALUE_ID_GAGC_SPEED_RLS
+    {0x0330, 1, 0, 60, -1, 0, 0, 0},        // VALUE_ID_BASS_ENH_OUT
+    {0x1401, 2, 0, 6, 0, 0, 1, 0},          // VALUE_ID_AM_OUTPUT_BAND
+    {0x1402, 1, 0, 50, -1, 0, 1, 0},        // VALUE_ID_AM_POS_PEAK
+    {0x1403, 1, 0, 31, 14, 1, 1, 0},        // VALUE_ID_AM_TILT_EQ_F_1
+    {0x1404, 1, 0, 31, 18, 1, 1, 0},        // VALUE_ID_AM_TILT_EQ_Q_1
+    {0x1405, 1, 0, 12, -1, 0, 1, 0},        // VALUE_ID_AM_TILT_EQ_L_1
+    {0x1406, 1, 0, 31, 14, 1, 1, 0},        // VALUE_ID_AM_TILT_EQ_F_2
+    {0x1407, 1, 0, 31, 18, 1, 1, 0},        // VALUE_ID_AM_TILT_EQ_Q_2
+    {0x1408, 1, 0, 12, -1, 0, 1, 0},        // VALUE_ID_AM_TILT_EQ_L_2
+    {0x1409, 1, 0, 1600, -1, 0, 1, 0},      // VALUE_ID_AM_TX_LVL_1
+    {0x140A, 1, 0, 1600, -1, 0, 1, 0},      // VALUE_ID_AM_TX_LVL_2
+    {0x140B, 3, 0, 1, 0, 0, 1, 0},          // VALUE_ID_AM_TX_PHASE_1
+    {0x140C, 3, 0, 1, 0, 0, 1, 0},          // VALUE_ID_AM_TX_PHASE_2
+    {0x140D, 2, 0, 2, 0, 0, 1, 0},          // VALUE_ID_AM_EMP
+    {0x140E, 3, 0, 1, 0, 0, 1, 0},          // VALUE_ID_AM_INP_POLARITY
+    {0x1420, 1, 116, 164, 140, 1, 1, 0},    // VALUE_ID_INPUT_ANA_GAIN_L
+    {0x1421, 1, 116, 164, 140, 1, 1, 0},    // VALUE_ID_INPUT_ANA_GAIN_R
+    {0x1422, 1, 116, 164, 140, 1, 1, 0},    // VALUE_ID_INPUT_AES_GAIN_L
+    {0x1423, 1, 116, 164, 140, 1, 1, 0},    // VALUE_ID_INPUT_AES_GAIN_R
+    {0x1424, 1, 116, 164, 140, 1, 1, 0},    // VALUE_ID_INPUT_ORVN_GAIN_L
+    {0x1425, 1, 116, 164, 140, 1, 1, 0},    // VALUE_ID_INPUT_ORVN_GAIN_R
+    {0x1430, 2, 0, 2, 0, 0, 1, 0},          // VALUE_ID_AM_TX_OUTPUT_MODE
+    {0x1440, 1, 0, 11, 11, 1, 1, 0},        // VALUE_ID_AM_CORR_EQ_F_1
+    {0x1441, 1, 0, 31, 18, 1, 1, 0},        // VALUE_ID_AM_CORR_EQ_Q_1
+    {0x1442, 1, 0, 24, -1, 0, 1, 0},        // VALUE_ID_AM_CORR_EQ_L_1
+    {0x1443, 1, 0, 11, 11, 1, 1, 0},        // VALUE_ID_AM_CORR_EQ_F_2
+    {0x1444, 1, 0, 31, 18, 1, 1, 0},        // VALUE_ID_AM_CORR_EQ_Q_2
+    {0x1445, 1, 0, 24, -1, 0, 1, 0},        // VALUE_ID_AM_CORR_EQ_L_2
+    {0x1450, 2, 0, 3, 3, 0, 0, 0},          // VALUE_ID_AM_LBS_BASS_CPL
+    {0x1451, 1, 0, 24, -1, 0, 0, 0},        // VALUE_ID_AM_LBS_BASS_BOOST
+    {0x06E0, 3, 0, 1, 0, 0, 0, 1},          // VALUE_ID_RIGHT_LEFT
+    {0x06E1, 3, 0, 1, 0, 0, 0, 1},          // VALUE_ID_CLIP_HARD
+    {0x06E2, 3, 0, 1, 0, 0, 0, 1},          // VALUE_ID_CLIP_FIRM
+    {0x06E3, 3, 0, 1, 0, 0, 0, 1},          // VALUE_ID_CLIP_ROUND
+    {0x06E4, 3, 0, 1, 0, 0, 0, 1},          // VALUE_ID_AM_FM
+    {0x06E5, 3, 0, 1, 0, 0, 0, 1},          // VALUE_ID_AM_ASYM_ENC
+    {0x06E6, 3, 0, 1, 0, 0, 0, 1},          // VALUE_ID_PRELIM_BYPASS
+    {0x06E7, 3, 0, 1, 0, 0, 0, 1},          // VALUE_ID_CLIP_BYPASS
+    {0x0900, 2, 0, 1, 0, 0, 1, 1},          // VALUE_ID_FM_MPLEX
+    {0x0902, 3, 0, 1, 0, 0, 0, 1},          // VALUE_ID_PILOT_ONLY
+    {0x0908, 3, 0, 1, 0, 0, 1, 1},          // VALUE_ID_FM_BS412_I
+    {0x0920, 1, 0, 290, -1, 0, 1, 1},       // VALUE_ID_FM_TX1
+    {0x0921, 1, 0, 290, -1, 0, 1, 1},       // VALUE_ID_FM_TX2
+    {0x0922, 1, 0, 200, -1, 0, 1, 1},       // VALUE_ID_FM_PILOT
+    {0x0923, 1, 0, 1800, -1, 0, 1, 1},      // VALUE_ID_FM_SCA1
+    {0x0924, 1, 0, 1800, -1, 0, 1, 1},      // VALUE_ID_FM_SCA2
+    {0x0925, 1, 0, 90, -1, 0, 1, 1},        // VALUE_ID_FM_PILOT_PHASE
+    {0x0926, 2, 1, 2, 1, 0, 0, 1},          // VALUE_ID_FM_MPXPROC
+    {0x0927, 1, 0, 60, -1, 0, 0, 1},        // VALUE_ID_FM_DRIVE
+    {0x0928, 1, 0, 480, -1, 0, 1, 1},       // VALUE_ID_FM_ANALOG_GAIN
+    {0x0929, 1, 0, 480, -1, 0, 1, 1},       // VALUE_ID_FM_DIGITAL_GAIN
+    {0x092A, 1, 0, 180, -1, 0, 1, 1},       // VALUE_ID_FM_BS412_L
+    {0x092B, 1, 0, 480, -1, 0, 1, 1},       // VALUE_ID_FM_DIGITAL_GAIN_192
+    {0x092D, 2, 1, 9, 5, 0, 0, 1},          // VALUE_ID_FM_BS412_REL
+    {0x092E, 1, 0, 12, -1, 0, 0, 1},        // VALUE_ID_FM_BS412_BKOFF
+    {0x092F, 1, 0, 400, -1, 0, 0, 1},       // VALUE_ID_FM_BS412_CAL
+    {0x0930, 1, 0, 96, -1, 0, 0, 1},        // VALUE_ID_MTR_DIGOUT_ADJ
+    {0x0931, 1, 0, 96, -1, 0, 0, 1},        // VALUE_ID_MTR_TXOUT_ADJ
+    {0x0940, 2, 0, 2, 0, 0, 1, 1},          // VALUE_ID_FM_DIGITAL
+    {0x0941, 2, 0, 4095, 0, 0, 1, 1},       // VALUE_ID_DSB_OSC_PHASE
+    {0x0942, 2, 0, 4095, 0, 0, 1, 1},       // VALUE_ID_SSB_OSC_PHASE
+    {0x0501, 1, 0, 1000, -1, 0, 0, 1},      // VALUE_ID_MB_DRV
+    {0x0601, 3, 0, 1, 0, 0, 0, 1},          // VALUE_ID_OUT_LIM_ENABLE
+    {0x0602, 1, 2, 140, 5, 1, 0, 1},        // VALUE_ID_OUT_LIM_ATK
+    {0x0603, 1, 98, 163, 115, 1, 0, 1},     // VALUE_ID_OUT_LIM_RLS
+    {0x0604, 1, 140, 205, 163, 1, 0, 1},    // VALUE_ID_OUT_LIM_RLL
+    {0x0608, 1, 0, 240, -1, 0, 0, 1},       // VALUE_ID_OUT_LIM_THR
+    {0x060A, 1, 0, 10000000, -1, 0, 1, 0},  // VALUE_ID_DELAY_TIME
+    {0x060B, 2, 0, 480000, 0, 0, 1, 0},     // VALUE_ID_DELAY
+    {0x0800, 2, 0, 10, 5, 0, 0, 0},         // VALUE_ID_TWEEK_A
+    {0x0801, 2, 0, 10, 5, 0, 0, 0},         // VALUE_ID_TWEEK_B
+    {0x0802, 2, 0, 10, 5, 0, 0, 0},         // VALUE_ID_TWEEK_C
+    {0x0803, 2, 0, 10, 5, 0, 0, 0},         // VALUE_ID_TWEEK_D
+    {0x0820, 2, 0, 10, 5, 0, 0, 0},         // VALUE_ID_TWEEK_E
+    {0x0821, 2, 0, 10, 5, 0, 0, 0},         // VALUE_ID_TWEEK_F
+    {0x0822, 2, 0, 10, 5, 0, 0, 0},         // VALUE_ID_TWEEK_G
+    {0x0823, 2, 0, 10, 5, 0, 0, 0},         // VALUE_ID_TWEEK_H
+    {0x0824, 2, 0, 10, 5, 0, 0, 0},         // VALUE_ID_TWEEK_I
+    {0x0825, 2, 0, 10, 5, 0, 0, 0},         // VALUE_ID_TWEEK_J
 };

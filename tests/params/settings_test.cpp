@@ -279,13 +279,15 @@ TEST(Settings, ChecksumsOfANewStoreMatchTheListedDefaults)
 {
     SETTINGS s;
     std::vector<u32> io, secret, main;
+    // The flags come from the case table: a wrong flag in the program's table moves a row into
+    // the other checksum, which decides whether a preset shows as modified.
     for (int i = 0; i < 202; i++)
     {
-        const tsSettingDesc& d = g_setting_descs[i];
+        const tsSettingCase& c = k_setting_cases[i];
         u32 raw = listed_default(i);
-        if (d.follow_io) io.push_back(raw);
-        if (d.secret) secret.push_back(raw);
-        if (!d.follow_io) main.push_back(raw);
+        if (c.follow_io) io.push_back(raw);
+        if (c.secret) secret.push_back(raw);
+        if (!c.follow_io) main.push_back(raw);
     }
     u32 crc = 0;
     u16 count = 0;
