@@ -64,7 +64,8 @@ tsDownloadParams::tsDownloadParams(const char* file, const char* device_word) : 
 
 tcFileDownloader::tcFileDownloader(QWidget* parent, const tsDownloadParams& p)
     : QDialog(parent), params(p), total_blocks(0), current_block(0), offset(0), size(0), flash_phase(false),
-      flash_countdown(p.flash_ticks), ack_countdown(p.ack_ticks), finished(false), timer(nullptr)
+      flash_countdown(p.flash_ticks), ack_countdown(p.ack_ticks), finished(false), timer(nullptr),
+      m_ready(false)
 {
     setObjectName("tcFileDownloader");
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint & ~Qt::WindowSystemMenuHint) |
@@ -133,10 +134,22 @@ tcFileDownloader::tcFileDownloader(QWidget* parent, const tsDownloadParams& p)
     }
     size = u32(bytes);
     total_blocks = u16(blocks);
+    m_ready = true;
+}
+
+void tcFileDownloader::start()
+{
+    file_downloader_set(this);
+    if (!m_ready || current_block != 0) return;
     send_next_block();
 }
 
-tcFileDownloader::~tcFileDownloader() {}
+tcFileDownloader::~tcFileDownloader()
+{
+    // Never leave the status path pointing at a destroyed dialog.
+    std::lock_guard<std::mutex> l(s_downloader_lock);
+    if (g_file_downloader == this) g_file_downloader = nullptr;
+}
 
 void tcFileDownloader::fail(const char* text)
 {

@@ -62,8 +62,13 @@ public:
     QLabel* labelMsg;
     QPushButton* cancelButton;
 
+    // Checks the source and counts the blocks; nothing is sent before start().
     tcFileDownloader(QWidget* parent, const tsDownloadParams& params);
     ~tcFileDownloader() override;
+
+    // Makes this the running download (g_file_downloader), then sends the first block: the
+    // processor may acknowledge it before the send call has even returned.
+    void start();
 
     // Receive thread: one DOWNLOAD_STATUS_MSG.
     void device_status(u16 block, u16 blocks, u16 code, const char* text);
@@ -85,6 +90,7 @@ protected:
 
 private:
     void fail(const char* text);
+    bool m_ready; // the source checked out; start() may send
     std::mutex m_lock; // status_text, current_block and total_blocks across the two threads
 };
 

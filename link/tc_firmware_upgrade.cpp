@@ -124,7 +124,7 @@ void tcFirmwareUpgrade::swup_dlg(tcLinkDialogHost* host, QWidget* parent)
         "serious problem.\nIf your KX48 fails to reboot properly, please contact\n"
         "Kestrelton Technical Support.\n";
     tcFileDownloader* dl = new tcFileDownloader(parent, params);
-    file_downloader_set(dl);
+    dl->start();
     dlg_exec(dl);
     file_downloader_set(nullptr);
     delete dl;

@@ -291,6 +291,7 @@ TEST(FileDownloader, AcknowledgementTimeOut)
     p.send_cb = &file_downloader_send_cb;
     tcFileDownloader dl(nullptr, p);
     dl.timer->stop(); // the test gives the ticks
+    dl.start();
     ASSERT_TRUE(link.sim->wait_for_download_blocks(1, 5000));
     for (int i = 0; i < 9; i++)
         dl.slot_timer();
@@ -322,6 +323,8 @@ TEST(FileDownloader, StatusCodesAndFlashPhase)
     p.send_cb = &SendLog::cb;
     tcFileDownloader dl(nullptr, p);
     dl.timer->stop();
+    EXPECT_TRUE(log.blocks.empty());
+    dl.start();
     ASSERT_EQ(log.blocks.size(), 1u);
     EXPECT_EQ(dl.labelMsg->text().toStdString(), "Down Loading...");
 
@@ -379,7 +382,8 @@ TEST(FileDownloader, ClearingWaitsForAStatusCallInside)
     p.buffer = data;
     p.buffer_size = sizeof(data);
     std::unique_ptr<tcFileDownloader> dl(new tcFileDownloader(nullptr, p));
-    file_downloader_set(dl.get());
+    dl->start();
+    EXPECT_EQ(g_file_downloader, dl.get());
     std::atomic<bool> inside{false}, release{false}, cleared{false};
     // Runs on the receive thread, inside device_status.
     QObject::connect(
@@ -435,6 +439,7 @@ TEST(FileDownloader, SourcesThatCannotBeSent)
         p.ctx = &log;
         p.send_cb = &SendLog::cb;
         tcFileDownloader dl(nullptr, p);
+        dl.start();
         ASSERT_TRUE(spin_until([&] { return !boxes.calls.empty(); }, 2000));
         EXPECT_EQ(boxes.last_text(), c.text);
         EXPECT_TRUE(log.blocks.empty());
@@ -455,11 +460,47 @@ TEST(FileDownloader, SuccessWithoutRebootTextShowsNoBox)
     p.ctx = &log;
     p.send_cb = &SendLog::cb;
     tcFileDownloader dl(nullptr, p);
+    dl.start();
     ASSERT_EQ(log.blocks.size(), 1u);
     EXPECT_EQ(log.blocks[0].len, 10);
     dl.device_status(1, 1, 1, "");
     ASSERT_TRUE(spin_until([&] { return dl.result() == QDialog::Accepted; }, 2000));
     EXPECT_TRUE(boxes.calls.empty());
+}
+
+// A processor that acknowledges each block before the send call has returned: every
+// acknowledgement reaches the download, which then finishes without a time-out.
+TEST(FileDownloader, AcknowledgementBeforeTheSendReturns)
+{
+    struct FastAck
+    {
+        std::vector<u16> sent;
+        static void cb(void* ctx, u16 block, u16 blocks, u16, const u8*)
+        {
+            static_cast<FastAck*>(ctx)->sent.push_back(block);
+            file_downloader_status_cb(block, blocks, 0, "");
+            if (block == blocks) file_downloader_status_cb(block, blocks, 1, ""); // flash done
+        }
+    } proc;
+    u8 data[2500] = {};
+    MsgBoxes boxes;
+    tsDownloadParams p("KX48");
+    p.source = 0;
+    p.buffer = data;
+    p.buffer_size = sizeof(data);
+    p.text_reboot = "";
+    p.ctx = &proc;
+    p.send_cb = &FastAck::cb;
+    {
+        tcFileDownloader dl(nullptr, p);
+        dl.timer->stop();
+        dl.start();
+        ASSERT_TRUE(spin_until([&] { return dl.result() == QDialog::Accepted; }, 2000));
+        EXPECT_EQ(proc.sent, (std::vector<u16>{1, 2, 3}));
+        EXPECT_TRUE(boxes.calls.empty());
+        EXPECT_EQ(g_file_downloader, &dl);
+    }
+    EXPECT_EQ(g_file_downloader, nullptr); // a destroyed dialog is no longer the running one
 }
 
 namespace
