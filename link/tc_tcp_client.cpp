@@ -1,6 +1,8 @@
 #include "link/tc_tcp_client.h"
 
 #include "cmn/os/tc_socket.h"
+#include "cmn/os/tc_timer.h"
+#include "cmn/util/tc_debug.h"
 
 #include <QMutexLocker>
 #include <arpa/inet.h>
@@ -179,6 +181,8 @@ int tcQTcp::send_rest(int fd, const u8* p, int len, int sent, u64 deadline)
 void tcQTcp::run_loop()
 {
     bool high = true;
+    bool attempted = false;
+    u32 last_attempt = 0;
     while (!stop)
     {
         if (connected)
@@ -217,7 +221,11 @@ void tcQTcp::run_loop()
                 high = false;
             }
             if (os_wake_wait(m_wake_fd, 1) || stop) break;
-            u64 start = os_monotonic_ms();
+            // One attempt per period, counted from the start of the last one: a refused connect
+            // and a connection that the peer dropped at once both wait out the rest.
+            if (attempted && !wait_pace(last_attempt)) break;
+            last_attempt = os_tick_count();
+            attempted = true;
             if (connect())
             {
                 // Under the lock, so that a close by a failing send on another thread is always
@@ -229,16 +237,23 @@ void tcQTcp::run_loop()
                     report(TCP_STATUS_CONNECTED);
                 }
             }
-            else
-            {
-                // A refused connect fails at once here: keep to the pace of one attempt per period.
-                u64 spent = os_monotonic_ms() - start;
-                int period = m_attempt_ms.load();
-                if (spent < (u64)period) os_wake_wait(m_wake_fd, (int)((u64)period - spent));
-            }
         }
     }
     QThread::currentThread()->setPriority(QThread::HighestPriority);
+}
+
+bool tcQTcp::wait_pace(u32 since)
+{
+    // Short slices on the tick count, so that a test that drives the tick clock is seen.
+    while (!stop)
+    {
+        u32 spent = os_tick_count() - since;
+        u32 period = (u32)m_attempt_ms.load();
+        if (spent >= period) return true;
+        u32 left = period - spent;
+        if (os_wake_wait(m_wake_fd, (int)(left < 100 ? left : 100))) return false;
+    }
+    return false;
 }
 
 tcQTcpClient::tcQTcpClient(const char* host_, u16 port_, const tsTcpCallbacks* cbs, bool start)
@@ -246,6 +261,12 @@ tcQTcpClient::tcQTcpClient(const char* host_, u16 port_, const tsTcpCallbacks* c
 {
     u32 ip = 0;
     m_address_valid = sock_parse_ipv4(host_, &ip);
+    // 0.0.0.0 reaches this computer on Linux, where something else would get the login.
+    if (m_address_valid && ip == 0)
+    {
+        dbg_print("Processor address 0.0.0.0 refused: set the processor's address in its device record\n");
+        m_address_valid = false;
+    }
     address = m_address_valid ? htonl(ip) : 0;
     if (start) start_thread();
 }

@@ -102,6 +102,8 @@ protected:
 private:
     friend class tcQTcpThrd;
     void run_loop();
+    // Waits until the attempt period since the tick count since has passed; false on stop.
+    bool wait_pace(u32 since);
     void reap_closed();
     int send_rest(int fd, const u8* p, int len, int sent, u64 deadline);
 

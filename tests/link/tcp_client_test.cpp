@@ -4,9 +4,11 @@
 #include "link/tc_tcp_client.h"
 
 #include "cmn/os/tc_socket.h"
+#include "cmn/os/tc_timer.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fcntl.h>
 #include <memory>
 #include <netinet/tcp.h>
@@ -102,6 +104,59 @@ TEST(TcpClient, HostTextMustBeAStrictDottedAddress)
     }
 }
 
+namespace
+{
+std::atomic<u32> g_ticks{1000};
+u32 fake_ticks()
+{
+    return g_ticks.load();
+}
+struct FakeTicks
+{
+    FakeTicks() { os_set_tick_clock(&fake_ticks); }
+    ~FakeTicks() { os_set_tick_clock(nullptr); }
+};
+} // namespace
+
+// A processor that accepts and closes at once is tried again only when the period since the
+// last attempt has passed on the tick clock, however often it drops the connection.
+TEST(TcpClient, APeerThatClosesAtOnceIsRetriedAtThePace)
+{
+    FakeTicks ticks;
+    Listener lis("127.0.41.9");
+    ASSERT_NE(lis.port, 0);
+    TcpRecorder rec;
+    tsTcpCallbacks cb = rec.callbacks();
+    tcQTcpClient c("127.0.41.9", lis.port, &cb);
+    for (int round = 1; round <= 3; round++)
+    {
+        SCOPED_TRACE(round);
+        int s = lis.accept_one(3000);
+        ASSERT_GE(s, 0);
+        ::close(s);
+        ASSERT_TRUE(rec.wait_count(TCP_STATUS_DISCONNECTED, round, 3000));
+        EXPECT_EQ(lis.accept_one(300), -1); // the clock stands: no new attempt
+        g_ticks += TCP_ATTEMPT_MS - 1;
+        EXPECT_EQ(lis.accept_one(300), -1);
+        EXPECT_EQ(rec.count(TCP_STATUS_CONNECTING), round);
+        g_ticks += 1;
+    }
+}
+
+TEST(TcpClient, TheAnyAddressIsNeverConnectedTo)
+{
+    // 0.0.0.0 would reach a listener on this computer.
+    Listener lis("0.0.0.0");
+    ASSERT_NE(lis.port, 0);
+    TcpRecorder rec;
+    tsTcpCallbacks cb = rec.callbacks();
+    tcQTcpClient c("0.0.0.0", lis.port, &cb);
+    EXPECT_TRUE(rec.wait_count(TCP_STATUS_DISCONNECTED, 1, 3000));
+    EXPECT_EQ(lis.accept_one(300), -1);
+    EXPECT_EQ(rec.count(TCP_STATUS_CONNECTED), 0);
+    EXPECT_EQ(c.send("x", 1), -1);
+}
+
 TEST(TcpClient, ConnectsReceivesAndReconnectsAfterThePeerCloses)
 {
     ConnectedClient cc("127.0.41.3");
@@ -123,7 +178,7 @@ TEST(TcpClient, ConnectsReceivesAndReconnectsAfterThePeerCloses)
     ::close(s1);
     cc.peer = -1;
     ASSERT_TRUE(rec.wait_count(TCP_STATUS_DISCONNECTED, 1, 5000));
-    int s2 = cc.lis.accept_one(5000);
+    int s2 = cc.lis.accept_one(7000); // the next attempt keeps to the 5 s pace
     ASSERT_GE(s2, 0);
     cc.peer = s2;
     ASSERT_TRUE(rec.wait_count(TCP_STATUS_CONNECTED, 2, 5000));
@@ -166,6 +221,7 @@ TEST(TcpClient, LargeSendToASlowReaderArrivesWholeAndInOrder)
 
 TEST(TcpClient, SendToAStalledPeerStopsAtItsLimitAndDropsTheConnection)
 {
+    FakeTicks ticks;
     ConnectedClient cc("127.0.41.5", 4096);
     ASSERT_TRUE(cc.up());
     cc.c->set_send_limit_ms(400);
@@ -184,6 +240,7 @@ TEST(TcpClient, SendToAStalledPeerStopsAtItsLimitAndDropsTheConnection)
     // The cut frame must not stay on the wire: the connection is dropped and made anew.
     EXPECT_TRUE(cc.rec.wait_count(TCP_STATUS_DISCONNECTED, 1, 1000));
     EXPECT_FALSE(cc.c->is_connected());
+    g_ticks += TCP_ATTEMPT_MS; // the pace of attempts is not what this measures
     Clock::time_point t1 = Clock::now();
     int s2 = cc.lis.accept_one(7000);
     EXPECT_GE(s2, 0);
