@@ -57,10 +57,10 @@ void tcDeviceEditDlg::accept()
     QString typed = ipaddrEdit->text();
     typed.remove(' ').remove('\t');
     QString canonical;
-    if (!ip_text_canonical(typed, &canonical))
+    QString refused = ip_text_processor_check(typed, &canonical);
+    if (!refused.isEmpty())
     {
-        dlg_message(this, QMessageBox::Warning, "Edit Device",
-                    QString("\"%1\" is not a valid IPv4 address.").arg(typed));
+        dlg_message(this, QMessageBox::Warning, "Edit Device", refused);
         ipaddrEdit->setFocus();
         return;
     }

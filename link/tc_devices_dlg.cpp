@@ -212,7 +212,8 @@ void tcDevicesDlg::on_pushBtn_SELECT_LOC_clicked()
         // The cell may have been edited in place: only an address is stored, in its plain
         // form, and a record that has it already is the one chosen.
         QString canonical;
-        bool valid = ip_text_canonical(addr.trimmed(), &canonical);
+        QString refused = ip_text_processor_check(addr.trimmed(), &canonical);
+        bool valid = refused.isEmpty();
         tcDeviceRec* known = list->find_by_ip(addr.toUtf8().constData());
         if (!known && valid) known = list->find_by_ip(canonical.toUtf8().constData());
         if (known)
@@ -223,8 +224,7 @@ void tcDevicesDlg::on_pushBtn_SELECT_LOC_clicked()
         {
             if (!valid)
             {
-                dlg_message(this, QMessageBox::Warning, "Devices",
-                            QString("\"%1\" is not a valid IPv4 address.").arg(addr));
+                dlg_message(this, QMessageBox::Warning, "Devices", refused);
                 return;
             }
             tcDeviceRec* rec = new tcDeviceRec(plain_name(name).constData());

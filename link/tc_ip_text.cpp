@@ -23,3 +23,16 @@ bool ip_text_canonical(const QString& text, QString* canonical, u32* ip)
     if (ip) *ip = value;
     return true;
 }
+
+QString ip_text_processor_check(const QString& text, QString* canonical)
+{
+    u32 ip = 0;
+    QString plain;
+    if (!ip_text_canonical(text, &plain, &ip)) return QString("\"%1\" is not a valid IPv4 address.").arg(text);
+    if (ip == 0)
+        return QString("\"%1\" is not a processor address: it stands for this computer. Enter the "
+                       "processor's own IPv4 address.")
+            .arg(text);
+    if (canonical) *canonical = plain;
+    return QString();
+}

@@ -100,6 +100,8 @@ TEST(DeviceEditDialog, NameAndAddressRules)
         {"x", "010.001.000.005", true, "x", "10.1.0.5", false}, // leading zeros dropped
         {"x", "192.168.1.", false, "x", "unchanged", true},     // a group missing
         {"x", "300.1.1.1", false, "x", "unchanged", true},      // octet above 255
+        {"x", "0.0.0.0", false, "x", "unchanged", true},        // this computer, not a processor
+        {"x", "000.0.00.0", false, "x", "unchanged", true},     // the same in another spelling
         {"", "10.0.0.1", false, "", "unchanged", false},        // no name: stays open silently
     };
     for (const Case& c : cases)
@@ -253,8 +255,13 @@ TEST_F(DevicesTest, FoundProcessorsListedAndSelected)
     struct Typed
     {
         const char* ip;
-        bool warned;
-    } typed[] = {{"127.0.63.444", true}, {"127.0.63.031", false}};
+        const char* warning; // null: none
+    } typed[] = {
+        {"127.0.63.444", "\"127.0.63.444\" is not a valid IPv4 address."},
+        {"0.0.0.0", "\"0.0.0.0\" is not a processor address: it stands for this computer. Enter the "
+                    "processor's own IPv4 address."},
+        {"127.0.63.031", nullptr},
+    };
     for (const Typed& t : typed)
     {
         SCOPED_TRACE(t.ip);
@@ -263,11 +270,11 @@ TEST_F(DevicesTest, FoundProcessorsListedAndSelected)
         dlg.tableWidget_locator->item(unnamed, 1)->setText(t.ip);
         dlg.tableWidget_locator->selectRow(unnamed);
         QTest::mouseClick(dlg.pushBtn_SELECT_LOC, Qt::LeftButton);
-        ASSERT_EQ(boxes.calls.size(), t.warned ? 1u : 0u);
-        if (t.warned)
+        ASSERT_EQ(boxes.calls.size(), t.warning ? 1u : 0u);
+        if (t.warning)
         {
             EXPECT_EQ(boxes.calls[0].title.toStdString(), "Devices");
-            EXPECT_EQ(boxes.last_text(), std::string("\"") + t.ip + "\" is not a valid IPv4 address.");
+            EXPECT_EQ(boxes.last_text(), t.warning);
         }
         EXPECT_EQ(list.count(), 1);
         EXPECT_EQ(dlg.result(), 0);
