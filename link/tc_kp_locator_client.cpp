@@ -18,6 +18,13 @@ tcKpLocatorClient* tcKpLocatorClient::instance()
     return s_instance;
 }
 
+void tcKpLocatorClient::shutdown()
+{
+    if (!s_instance) return;
+    delete s_instance->m_client; // joins the receive thread
+    s_instance->m_client = nullptr;
+}
+
 tcKpLocatorClient::tcKpLocatorClient(QObject* parent) : QObject(parent), m_client(nullptr) {}
 
 tcKpLocatorClient::~tcKpLocatorClient()
@@ -66,11 +73,55 @@ bool tcKpLocatorClient::set_dev_info(u32 ip, u32 crc, const tsDevInfo& fields)
     return m_client->send_set_dev_info(ip, crc, fields);
 }
 
-std::list<tcKpLocatorClient::tsCachedRec>::iterator tcKpLocatorClient::find(u32 ip, u32 crc)
+tcKpLocatorClient::tcRecIt tcKpLocatorClient::find(u32 ip, u32 crc)
 {
-    for (auto it = m_records.begin(); it != m_records.end(); ++it)
-        if (it->ip == ip && it->info.crc == crc) return it;
-    return m_records.end();
+    auto at = m_index.find(key(ip, crc));
+    return at == m_index.end() ? m_records.end() : at->second;
+}
+
+void tcKpLocatorClient::erase(tcRecIt it)
+{
+    u32 ip = it->ip, crc = it->info.crc;
+    m_index.erase(key(ip, crc));
+    auto per = m_per.find(ip);
+    if (per != m_per.end())
+    {
+        std::vector<u32>& crcs = per->second;
+        for (size_t i = 0; i < crcs.size(); i++)
+            if (crcs[i] == crc)
+            {
+                crcs.erase(crcs.begin() + long(i));
+                break;
+            }
+        if (crcs.empty()) m_per.erase(per);
+    }
+    m_records.erase(it);
+}
+
+void tcKpLocatorClient::append(u32 ip, const tsDevInfo& info)
+{
+    std::vector<u32>& mine = m_per[ip];
+    while (mine.size() >= MAX_PER_SENDER)
+    {
+        u32 oldest = mine.front();
+        emit sig_del_dev_info(ip, oldest);
+        erase(find(ip, oldest));
+    }
+    while (m_records.size() >= MAX_RECORDS)
+    {
+        tcRecIt oldest = m_records.begin();
+        emit sig_del_dev_info(oldest->ip, oldest->info.crc);
+        erase(oldest);
+    }
+    m_records.push_back({ip, info});
+    m_index[key(ip, info.crc)] = std::prev(m_records.end());
+    m_per[ip].push_back(info.crc);
+}
+
+int tcKpLocatorClient::count()
+{
+    tcMutexLocker lk(m_lock);
+    return int(m_records.size());
 }
 
 QVector<tsDevAddrPair> tcKpLocatorClient::get_dev_infos()
@@ -97,6 +148,8 @@ void tcKpLocatorClient::clear_all()
     for (const tsCachedRec& r : m_records)
         emit sig_del_dev_info(r.ip, r.info.crc);
     m_records.clear();
+    m_index.clear();
+    m_per.clear();
 }
 
 void tcKpLocatorClient::recv_dev_info(u32 ip, const tsDevInfo& info, u32 old_crc)
@@ -110,7 +163,7 @@ void tcKpLocatorClient::recv_dev_info(u32 ip, const tsDevInfo& info, u32 old_crc
     if (old_crc == 0)
     {
         if (now != m_records.end()) return;
-        m_records.push_back({ip, info});
+        append(ip, info);
         emit sig_add_dev_info(ip, crc);
         return;
     }
@@ -119,17 +172,22 @@ void tcKpLocatorClient::recv_dev_info(u32 ip, const tsDevInfo& info, u32 old_crc
     bool have_new = now != m_records.end();
     if (!have_old && !have_new)
     {
-        m_records.push_back({ip, info});
+        append(ip, info);
         emit sig_add_dev_info(ip, crc);
     }
     else if (have_old && !have_new)
     {
+        // In place: the list position and the sender's age order stay.
+        m_index.erase(key(ip, old_crc));
         old->info = info;
+        m_index[key(ip, crc)] = old;
+        for (u32& c : m_per[ip])
+            if (c == old_crc) c = crc;
         emit sig_rep_dev_info(ip, old_crc, crc);
     }
     else if (have_old && have_new)
     {
-        m_records.erase(old);
+        erase(old);
         emit sig_del_dev_info(ip, old_crc);
     }
 }
@@ -140,5 +198,5 @@ void tcKpLocatorClient::recv_dev_del(u32 ip, u32 crc)
     auto it = find(ip, crc);
     if (it == m_records.end()) return;
     emit sig_del_dev_info(ip, crc);
-    m_records.erase(it);
+    erase(it);
 }

@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QVector>
 #include <list>
+#include <unordered_map>
+#include <vector>
 
 struct tsDevAddrPair
 {
@@ -29,8 +31,19 @@ public:
         IddOrvnLocator::tsDevInfo info;
     };
 
+    // A sender holds a few records at most (a device announces one, and briefly its replacement);
+    // beyond these bounds the oldest record goes, reported as a withdrawal.
+    enum
+    {
+        MAX_PER_SENDER = 8,
+        MAX_RECORDS = 512,
+    };
+
     // Created (and started) on the first call; GUI thread only.
     static tcKpLocatorClient* instance();
+    // Stops the instance's UDP client and joins its receive thread; the cache keeps its records.
+    // Idempotent, and nothing to do when instance() was never called. GUI thread, at shutdown.
+    static void shutdown();
 
     // The program makes its one cache through instance(); tests make their own.
     explicit tcKpLocatorClient(QObject* parent = nullptr);
@@ -50,6 +63,7 @@ public:
     QVector<tsDevAddrPair> get_dev_infos();
     IddOrvnLocator::tsDevInfo get_dev_info(u32 ip, u32 crc);
     void clear_all();
+    int count();
 
     void recv_dev_info(u32 ip, const IddOrvnLocator::tsDevInfo& info, u32 old_crc) override;
     void recv_dev_del(u32 ip, u32 crc) override;
@@ -62,10 +76,17 @@ signals:
     void sig_rep_dev_info(quint32 ip, quint32 old_crc, quint32 new_crc);
 
 private:
-    std::list<tsCachedRec>::iterator find(u32 ip, u32 crc);
+    typedef std::list<tsCachedRec>::iterator tcRecIt;
+    static u64 key(u32 ip, u32 crc) { return (u64(ip) << 32) | crc; }
+    tcRecIt find(u32 ip, u32 crc);
+    // Appends, first dropping the oldest records that the bounds leave no room for.
+    void append(u32 ip, const IddOrvnLocator::tsDevInfo& info);
+    void erase(tcRecIt it);
 
     tcMutex m_lock;
-    std::list<tsCachedRec> m_records;
+    std::list<tsCachedRec> m_records;                // in insertion order
+    std::unordered_map<u64, tcRecIt> m_index;        // (ip, crc) -> record
+    std::unordered_map<u32, std::vector<u32>> m_per; // ip -> its records' CRCs, oldest first
     tcOrvnLocatorClient* m_client;
 
     static tcKpLocatorClient* s_instance;

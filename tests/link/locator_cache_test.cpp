@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -266,4 +269,90 @@ TEST(LocatorCache, NicAddressFromTheProgramIni)
     ini.dirty = false;
     g_app_ini = nullptr;
     EXPECT_EQ(tcKpLocatorClient::nic_address(), 0u);
+}
+
+namespace
+{
+tsDevInfo with_crc(u32 crc)
+{
+    tsDevInfo r;
+    r.crc = crc; // the cache keys on the record's CRC as received
+    return r;
+}
+} // namespace
+
+// The oldest records give way: first within one sender, then across all of them. Each one that
+// goes is reported as a withdrawal before the record that pushed it out is added.
+TEST(LocatorCache, BoundedPerSenderAndInTotal)
+{
+    const int per = tcKpLocatorClient::MAX_PER_SENDER, total = tcKpLocatorClient::MAX_RECORDS;
+    {
+        tcKpLocatorClient cache;
+        Signals sig(&cache);
+        for (int i = 1; i <= per + 3; i++)
+            cache.recv_dev_info(lo(2), with_crc(u32(i)), 0);
+        cache.recv_dev_info(lo(3), with_crc(1), 0); // another sender keeps its own room
+        QCoreApplication::processEvents();
+        std::vector<std::string> want_list, want_sigs;
+        for (int i = 1; i <= per + 3; i++)
+        {
+            if (i > per) want_sigs.push_back(Signals::fmt("del", lo(2), u32(i - per)));
+            want_sigs.push_back(Signals::fmt("add", lo(2), u32(i)));
+            if (i > 3) want_list.push_back(pair(lo(2), u32(i)));
+        }
+        want_sigs.push_back(Signals::fmt("add", lo(3), 1));
+        want_list.push_back(pair(lo(3), 1));
+        EXPECT_EQ(sig.take(), want_sigs);
+        EXPECT_EQ(contents(cache), want_list);
+        // A replacement keeps its sender's age order: record 4 is still the oldest of lo(2).
+        cache.recv_dev_info(lo(2), with_crc(100), 4);
+        cache.recv_dev_info(lo(2), with_crc(200), 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sig.take(), (std::vector<std::string>{Signals::fmt("rep", lo(2), 4) + ">100",
+                                                        Signals::fmt("del", lo(2), 100),
+                                                        Signals::fmt("add", lo(2), 200)}));
+        EXPECT_EQ(cache.count(), per + 1);
+        EXPECT_EQ(cache.get_dev_info(lo(2), 100).get_crc(), tsDevInfo().get_crc()); // gone, oldest
+    }
+    {
+        tcKpLocatorClient cache;
+        for (int i = 0; i < total + 5; i++)
+            cache.recv_dev_info(0x0A000000u + u32(i), with_crc(7), 0);
+        EXPECT_EQ(cache.count(), total);
+        QVector<tsDevAddrPair> pairs = cache.get_dev_infos();
+        EXPECT_EQ(pairs.first().ip, 0x0A000005u);
+        EXPECT_EQ(pairs.last().ip, 0x0A000000u + u32(total + 4));
+    }
+}
+
+// A sender streaming new records leaves the cache at its bounds, with its bookkeeping exact.
+TEST(LocatorCache, AFloodOfRecordsStaysWithinTheBounds)
+{
+    tsDevInfo r = named("flood");
+    tcKpLocatorClient cache;
+    for (u32 i = 1; i <= 3000; i++)
+    {
+        r.crc = i;
+        cache.recv_dev_info(i % 3 ? lo(9) : 0x0A000000u + i, r, 0);
+    }
+    EXPECT_EQ(cache.count(), int(tcKpLocatorClient::MAX_RECORDS));
+    EXPECT_EQ(cache.get_dev_info(lo(9), 3000 - 1).get_crc(), 3000u - 1);
+    cache.clear_all();
+    EXPECT_EQ(cache.count(), 0);
+    cache.recv_dev_info(lo(9), r, 0); // the bounds' bookkeeping went with the records
+    EXPECT_EQ(cache.count(), 1);
+}
+
+// The shell stops the instance's receive thread at shutdown, whether or not it was made.
+TEST(LocatorCache, ShutdownStopsTheInstanceClient)
+{
+    tcKpLocatorClient::shutdown(); // never made: nothing to do
+    tcKpLocatorClient* c = tcKpLocatorClient::instance();
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->client(), nullptr);
+    tcKpLocatorClient::shutdown();
+    EXPECT_EQ(c->client(), nullptr); // deleted, which joins its thread
+    tcKpLocatorClient::shutdown();
+    EXPECT_EQ(tcKpLocatorClient::instance(), c);
+    EXPECT_TRUE(c->ping(nullptr)); // no client: nothing sent, nothing fails
 }
