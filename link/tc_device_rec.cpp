@@ -1,10 +1,12 @@
 #include "link/tc_device_rec.h"
 
+#include "cmn/util/tc_debug.h"
 #include "cmn/util/tc_ini_file.h"
 #include "link/tc_link_env.h"
 #include "params/ts_preset_summary.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cstring>
 
 static_assert(int(tcDeviceRec::NAME_LEN) == int(PSET_NAME_LEN), "device names are 40-byte names");
@@ -93,12 +95,20 @@ QString tcDeviceRec::file_path_for(const char* nm)
     return g_maps_dir->absoluteFilePath(file_name_for(nm));
 }
 
+// A record file planted as a symbolic link would have its target read and overwritten.
+static bool is_link(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isSymLink();
+}
+
 void tcDeviceRec::open_file(const QString& path)
 {
     m_path = path;
     delete ini;
     QByteArray p = path.toUtf8();
-    ini = new tcIniFile(p.constData(), path.isEmpty() ? INI_MODE_INERT : INI_MODE_XML);
+    bool link = is_link(path);
+    if (link) dbg_print("WARNING: device record %s is a symbolic link: not read, never written\n", p.constData());
+    ini = new tcIniFile(p.constData(), path.isEmpty() || link ? INI_MODE_INERT : INI_MODE_XML);
 
     char buf[64];
     ini->get_string(kDevice, "IPAddr", "0.0.0.0", buf, sizeof buf);
@@ -121,6 +131,29 @@ void tcDeviceRec::rebind(const char* new_name)
     ip = keep_ip;
 }
 
+void tcDeviceRec::write_back()
+{
+    if (ini->mode != INI_MODE_XML) return;
+    QByteArray p = m_path.toUtf8();
+    if (is_link(m_path))
+    {
+        // Planted after the record was read: write nothing, now or later.
+        dbg_print("WARNING: device record %s is a symbolic link: not written\n", p.constData());
+        ini->mode = INI_MODE_INERT;
+        ini->dirty = false;
+        return;
+    }
+    // The record holds the login and access CRCs: only the user may read it or its folder.
+    QFileInfo fi(m_path);
+    QString folder = fi.absolutePath();
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::WriteOther | QFile::ExeOther;
+    if (QFile::permissions(folder) & others)
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ini->flush();
+    if (QFile::exists(m_path)) QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 void tcDeviceRec::set_access(u32 uc, u32 uf, bool ul)
 {
     ucrc = uc;
@@ -129,27 +162,27 @@ void tcDeviceRec::set_access(u32 uc, u32 uf, bool ul)
     ini->set_int(kAccess, "ucrc", int(uc));
     ini->set_int(kAccess, "uflg", int(uf));
     ini->set_int(kAccess, "ulck", ul ? 1 : 0);
-    ini->flush();
+    write_back();
 }
 
 void tcDeviceRec::set_ulck(bool ul)
 {
     ulck = ul;
     ini->set_int(kAccess, "ulck", ul ? 1 : 0);
-    ini->flush();
+    write_back();
 }
 
 void tcDeviceRec::set_rcrc(u32 crc)
 {
     rcrc = crc;
     ini->set_int(kAccess, "rcrc", int(crc));
-    ini->flush();
+    write_back();
 }
 
 void tcDeviceRec::save_ip()
 {
     ini->set_string(kDevice, "IPAddr", ip.buf);
-    ini->flush();
+    write_back();
 }
 
 void tcDeviceRec::remove_cfg_file(const char* nm)

@@ -67,5 +67,7 @@ public:
 private:
     QString m_path;
     void open_file(const QString& path);
+    // Flushes the store: owner-only file and folder, never through a symbolic link.
+    void write_back();
     void set_name(const char* text);
 };

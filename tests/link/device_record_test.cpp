@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
@@ -231,4 +232,79 @@ TEST_F(DeviceFiles, TwoDevicesNeverShareAFile)
     list.add(q2);
     EXPECT_TRUE(q2->get_name() == (std::string(36, 'q') + " (2)").c_str());
     EXPECT_NE(q1->file_path(), q2->file_path());
+}
+
+// Record files hold the login and access CRCs: owner-only, in an owner-only folder, whichever
+// write made them.
+TEST_F(DeviceFiles, RecordFilesAndTheirFolderAreTheOwnersOnly)
+{
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::WriteOther | QFile::ExeOther;
+    QFile::setPermissions(maps->absolutePath(), QFile::permissions(maps->absolutePath()) | QFile::ReadGroup |
+                                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    tcDeviceList list;
+    struct Case
+    {
+        const char* name;
+        void (*write)(tcDeviceRec* rec, tcDeviceList& list);
+    } cases[] = {
+        {"added", [](tcDeviceRec* r, tcDeviceList& l) { l.add(r); }},
+        {"access", [](tcDeviceRec* r, tcDeviceList&) { r->set_access(0x12345678, 1, false); }},
+        {"lock", [](tcDeviceRec* r, tcDeviceList&) { r->set_ulck(true); }},
+        {"rcrc", [](tcDeviceRec* r, tcDeviceList&) { r->set_rcrc(0x9ABCDEF0); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        tcDeviceRec* rec = new tcDeviceRec(c.name);
+        rec->ip = "10.0.0.7";
+        c.write(rec, list);
+        QString file = path(QString(c.name) + ".cfg");
+        ASSERT_TRUE(QFile::exists(file));
+        EXPECT_EQ(QFile::permissions(file) & others, QFile::Permissions());
+        EXPECT_EQ(QFile::permissions(maps->absolutePath()) & others, QFile::Permissions());
+        if (!list.records.contains(rec)) delete rec;
+    }
+}
+
+// A symbolic link planted as a record file is neither loaded nor written through, whether it was
+// there at the start or appeared after the record was read.
+TEST_F(DeviceFiles, RecordFilesThatAreLinksAreNeverReadOrWritten)
+{
+    QString target = tmp.path() + "/elsewhere.txt";
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?>\n<INI><Device IPAddr=\"10.9.9.9\"/></INI>\n");
+    }
+    const QByteArray before = [&] {
+        QFile f(target);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    ASSERT_TRUE(QFile::link(target, path("Planted.cfg")));
+    write("Real.cfg", kDecl + "<INI>\n<Device\n    IPAddr=\"10.0.0.8\"\n/>\n</INI>\n");
+    {
+        tcDeviceList list;
+        ASSERT_EQ(list.count(), 1);
+        EXPECT_EQ(list.name_at(0), "Real");
+
+        tcDeviceRec by_name("Planted");
+        EXPECT_EQ(by_name.ip, "0.0.0.0"); // not read from the link's target
+        by_name.ip = "10.1.1.1";
+        by_name.save_ip();
+        by_name.set_access(1, 2, true);
+
+        // Planted after the record was read.
+        tcDeviceRec* real = list.at(0);
+        ASSERT_TRUE(QFile::remove(path("Real.cfg")));
+        ASSERT_TRUE(QFile::link(target, path("Real.cfg")));
+        real->set_rcrc(77);
+        real->save_ip();
+    }
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_TRUE(QFileInfo(path("Planted.cfg")).isSymLink());
+    EXPECT_TRUE(QFileInfo(path("Real.cfg")).isSymLink());
 }
