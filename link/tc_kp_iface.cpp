@@ -4,6 +4,7 @@
 
 #include "link/tc_kp_iface.h"
 
+#include "cmn/os/tc_timer.h"
 #include "link/tc_link_shell.h"
 #include "link/tc_meter_iface.h"
 #include "params/tc_globals.h"
@@ -52,7 +53,8 @@ static void apply_items(tcParamStore* store, const tsGenericMsg* msg, int first,
 }
 
 tcKpIface::tcKpIface(const char* host, u16 port, const tsTcpCallbacks* cbs)
-    : tcQTcpClient(host, port, nullptr, false), tcCmndRecvState(), first_info(true), m_pending_acks(0)
+    : tcQTcpClient(host, port, nullptr, false), tcCmndRecvState(), first_info(true), m_pending_acks(0),
+      m_trace_window(os_tick_count()), m_trace_lines(0), m_trace_dropped(0)
 {
     log.channel = 0;
     m_user = cbs ? *cbs : tsTcpCallbacks{nullptr, nullptr, nullptr};
@@ -120,6 +122,29 @@ void tcKpIface::process_msg(u32, u8 chan, tsGenericMsg* msg)
         if (r.trace) dbg_log(&log, DBG_LEVEL_INFO, r.trace, id);
         (this->*r.handler)(chan, msg);
         return;
+    }
+    trace_unknown(id);
+}
+
+void tcKpIface::trace_unknown(u16 id)
+{
+    // A peer streaming garbage would otherwise write a line per frame.
+    u32 now = os_tick_count();
+    if (now - m_trace_window >= (u32)UNKNOWN_TRACE_WINDOW_MS)
+    {
+        m_trace_window = now;
+        m_trace_lines = 0;
+    }
+    if (m_trace_lines >= UNKNOWN_TRACE_LINES)
+    {
+        m_trace_dropped++;
+        return;
+    }
+    m_trace_lines++;
+    if (m_trace_dropped)
+    {
+        dbg_print("RX UNKNOWN MSGID: %u lines not shown\n", m_trace_dropped);
+        m_trace_dropped = 0;
     }
     dbg_print("RX UNKNOWN MSGID: %04X\n", id);
 }

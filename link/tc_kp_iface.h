@@ -19,6 +19,14 @@ public:
     tsDbgChannel log;
     std::atomic<bool> first_info;
 
+    // The unknown-id trace writes at most this many lines per window; the lines left out are
+    // counted and their number written before the next line that is let through.
+    enum
+    {
+        UNKNOWN_TRACE_LINES = 10,
+        UNKNOWN_TRACE_WINDOW_MS = 1000,
+    };
+
     // Starts connecting once the whole object is built. The interface feeds and resets its own
     // assembler; callbacks (may be null) are then told of the bytes and of every status change.
     tcKpIface(const char* host, u16 port, const tsTcpCallbacks* callbacks);
@@ -67,6 +75,7 @@ public:
 private:
     static void rx_thunk(void* ctx, const u8* buf, int len);
     static void status_thunk(void* ctx, int code);
+    void trace_unknown(u16 id);
     void send_meter_ack();
     void flush_acks();
     bool write_acks();
@@ -76,6 +85,10 @@ private:
     tsTcpCallbacks m_user;
     std::mutex m_send_lock;          // one message at a time on the wire
     std::atomic<int> m_pending_acks; // meter acknowledgements not yet written
+    // The unknown-id trace's window (receive thread only).
+    u32 m_trace_window;
+    int m_trace_lines;
+    u32 m_trace_dropped;
 };
 
 // The current interface, null while off line.

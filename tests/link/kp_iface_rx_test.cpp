@@ -5,6 +5,8 @@
 
 #include "link/tc_kp_iface.h"
 
+#include "cmn/os/tc_timer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -419,4 +421,45 @@ TEST_F(KpRx, TraceLinesByMessageId)
         feed(r.id, r.payload);
         EXPECT_EQ(cap.get(), r.lines) << "id " << r.id;
     }
+}
+
+namespace
+{
+std::atomic<u32> g_rx_ticks{5000};
+u32 rx_ticks()
+{
+    return g_rx_ticks.load();
+}
+} // namespace
+
+// A peer streaming frames of unknown ids gets a bounded trace: the lines of one window up to
+// the limit, then the count of those left out before the next line of a later window.
+TEST_F(KpRx, UnknownIdTraceIsLimitedAndCountsWhatItLeftOut)
+{
+    os_set_tick_clock(&rx_ticks);
+    iface.reset(new tcKpIface("127.0.41.20", 55905, nullptr)); // its window starts on this clock
+    DebugCapture cap;
+    const int limit = tcKpIface::UNKNOWN_TRACE_LINES;
+    for (int i = 0; i < 5000; i++)
+        feed(u16(0x7000 + i), {});
+    std::vector<std::string> want;
+    for (int i = 0; i < limit; i++)
+    {
+        char line[32];
+        snprintf(line, sizeof line, "RX UNKNOWN MSGID: %04X", 0x7000 + i);
+        want.push_back(line);
+    }
+    EXPECT_EQ(cap.get(), want);
+    cap.clear();
+    g_rx_ticks += tcKpIface::UNKNOWN_TRACE_WINDOW_MS - 1;
+    feed(0xBEEF, {});
+    EXPECT_TRUE(cap.get().empty());
+    g_rx_ticks += 1;
+    feed(0xBEEF, {});
+    feed(0xBEEE, {});
+    EXPECT_EQ(cap.get(), (std::vector<std::string>{"RX UNKNOWN MSGID: " + std::to_string(5000 - limit + 1) +
+                                                       " lines not shown",
+                                                   "RX UNKNOWN MSGID: BEEF", "RX UNKNOWN MSGID: BEEE"}));
+    iface.reset();
+    os_set_tick_clock(nullptr);
 }
