@@ -12,6 +12,7 @@
 #include "params/ts_preset_table.h"
 
 #include <QDebug>
+#include <arpa/inet.h>
 #include <cstring>
 
 using namespace tcIddKpGui;
@@ -81,6 +82,15 @@ void tcKpIface::status_thunk(void* ctx, int code)
     self->reset();
     // Acknowledgements still queued belong to the connection that changed.
     self->m_pending_acks = 0;
+    // UDP meter blocks are taken from this processor only while it is connected.
+    if (METERIFACE* meters = g_meter_iface)
+    {
+        u32 ip = ntohl(self->address);
+        if (code == TCP_STATUS_CONNECTED)
+            meters->set_source(ip);
+        else if (code == TCP_STATUS_DISCONNECTED || code == TCP_STATUS_DESTROYED)
+            meters->clear_source(ip);
+    }
     if (self->m_user.status) self->m_user.status(self->m_user.ctx, code);
 }
 

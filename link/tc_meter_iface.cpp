@@ -14,7 +14,7 @@ void tcMeterThrd::run()
 
 METERIFACE::METERIFACE(void* cb_arg_, void (*cb_)(void*), u16 first_port)
     : port(first_port), cb_arg(cb_arg_), cb(cb_), seq(0), fresh(false), thread(nullptr), socket(-1),
-      stop(false), m_wake_fd(os_wake_create()), m_closed(false)
+      stop(false), source(0), foreign(0), m_wake_fd(os_wake_create()), m_closed(false)
 {
     memset(rx, 0, sizeof(rx));
     memset(&block, 0, sizeof(block));
@@ -89,9 +89,15 @@ void METERIFACE::run_loop()
         // Take every datagram that is queued; MSG_TRUNC reports a longer one at its real size.
         for (;;)
         {
-            int n = sock_recv_datagram(socket, rx, METER_MSG_LEN);
+            u32 from = 0;
+            int n = sock_recv_datagram(socket, rx, METER_MSG_LEN, &from);
             if (n < 0 || stop) break;
-            if (n == METER_MSG_LEN) process_datagram(rx);
+            if (n != METER_MSG_LEN) continue;
+            u32 want = source.load();
+            if (want != 0 && from == want)
+                process_datagram(rx);
+            else
+                foreign++;
         }
     }
 }

@@ -55,6 +55,10 @@ public:
     tcMeterThrd* thread;
     int socket;
     std::atomic<bool> stop;
+    // The processor the program is connected to (host order), 0 while off line: UDP blocks from
+    // any other sender are dropped.
+    std::atomic<u32> source;
+    std::atomic<int> foreign; // whole UDP blocks dropped for their sender
 
     // first_port: the first port tried (the protocol's 60001 unless a test picks another range).
     METERIFACE(void* cb_arg, void (*cb)(void*), u16 first_port = METER_UDP_PORT);
@@ -63,6 +67,9 @@ public:
     METERIFACE& operator=(const METERIFACE&) = delete;
 
     void process_datagram(const u8* data);
+    void set_source(u32 ip) { source = ip; }
+    // Back to off line, unless another connection has named its processor meanwhile.
+    void clear_source(u32 ip) { source.compare_exchange_strong(ip, 0); }
     int get_block(tsMeterMsg* out);
     void close();
 

@@ -51,8 +51,8 @@ int sock_udp_bind(u32 ip, u16 port);
 u16 sock_local_port(int fd);
 
 // One datagram into buf. Returns the datagram's real length (MSG_TRUNC), which exceeds cap when
-// it was cut; SOCK_WOULD_BLOCK or -1.
-int sock_recv_datagram(int fd, void* buf, int cap);
+// it was cut; SOCK_WOULD_BLOCK or -1. from_ip (may be null) gets the sender (host order).
+int sock_recv_datagram(int fd, void* buf, int cap, u32* from_ip = nullptr);
 
 // One datagram to ip:port (host order): bytes sent or -1.
 int sock_send_datagram(int fd, const void* buf, int len, u32 ip, u16 port);

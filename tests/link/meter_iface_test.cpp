@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 using namespace linktest;
@@ -31,7 +33,7 @@ struct Accepts
 {
     std::mutex m;
     std::condition_variable cv;
-    int n = 0;
+    std::atomic<int> n{0};
     static void cb(void* arg)
     {
         Accepts* a = static_cast<Accepts*>(arg);
@@ -94,6 +96,7 @@ TEST(MeterIface, OnlyWhole616ByteDatagramsCount)
     METERIFACE m(&acc, &Accepts::cb, 61210);
     ASSERT_GE(m.socket, 0);
     m.seq = 3;
+    m.set_source(0x7F000001);
     int tx = sock_udp_bind(0x7F000001, 0);
     ASSERT_GE(tx, 0);
     std::vector<u8> b = block(3, 0x21);
@@ -164,4 +167,61 @@ TEST(MeterIface, CloseWhileWaitingIsPromptAndTheDestructorClosesToo)
     delete m;
     // Deleting without close joins the thread as well (ASan/LSan would report otherwise).
     delete new METERIFACE(nullptr, nullptr, 61260);
+}
+
+// UDP blocks count only from the processor the program is connected to; off line, from nobody.
+// Blocks over the connection itself are not the socket's to judge.
+TEST(MeterIface, UdpBlocksOnlyFromTheConnectedProcessor)
+{
+    Accepts acc;
+    METERIFACE m(&acc, &Accepts::cb, 61220);
+    ASSERT_GE(m.socket, 0);
+    m.seq = 5;
+    int proc = sock_udp_bind(0x7F002B01, 0), other = sock_udp_bind(0x7F002B02, 0);
+    ASSERT_GE(proc, 0);
+    ASSERT_GE(other, 0);
+    struct Step
+    {
+        const char* what;
+        u32 source; // what the link has set
+        int from;   // sending socket
+        u8 fill;
+        bool accepted;
+    };
+    const Step steps[] = {
+        {"off line", 0, proc, 1, false},
+        {"another sender", 0x7F002B01, other, 2, false},
+        {"the processor", 0x7F002B01, proc, 3, true},
+        {"after the connection went", 0, proc, 4, false},
+    };
+    int accepted = 0, dropped = 0;
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.what);
+        m.source = s.source;
+        std::vector<u8> b = block(5, s.fill);
+        ASSERT_EQ(sock_send_datagram(s.from, b.data(), 616, 0x7F000001, m.port), 616);
+        (s.accepted ? accepted : dropped)++;
+        // Every block is either accepted or counted as foreign: wait, bounded, until this one is.
+        Clock::time_point t0 = Clock::now();
+        while (acc.n + m.foreign.load() < accepted + dropped && secs_since(t0) < 3.0)
+            std::this_thread::yield();
+        ASSERT_EQ(acc.n + m.foreign.load(), accepted + dropped);
+        EXPECT_EQ(acc.n, accepted);
+    }
+    tsMeterMsg out;
+    ASSERT_EQ(m.get_block(&out), 0);
+    EXPECT_EQ(out.data[0], 3);
+    int total = accepted;
+    m.source = 0;
+    m.process_datagram(block(5, 9).data()); // the connection's own blocks
+    EXPECT_EQ(acc.n, total + 1);
+    // A connection that is not the current one leaves the source alone.
+    m.set_source(0x7F002B01);
+    m.clear_source(0x7F002B02);
+    EXPECT_EQ(m.source.load(), 0x7F002B01u);
+    m.clear_source(0x7F002B01);
+    EXPECT_EQ(m.source.load(), 0u);
+    sock_close(proc);
+    sock_close(other);
 }
