@@ -4,6 +4,7 @@
 #include "link/tc_orvn_locator_client.h"
 
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 using namespace IddOrvnLocator;
@@ -12,15 +13,24 @@ namespace
 {
 
 // What a decoded record must survive: copies, and its own encoding read back to the same record.
-// Each message then goes on to a device cache, as in the program (never started, so no socket).
+// Each message then goes on to a device cache, as in the program (never started, so no socket),
+// which is left to grow across inputs: it must keep to its bounds.
 class tcCheckHandler : public tcOrvnLocatorClientHandler
 {
 public:
     tcKpLocatorClient cache;
+    void check_bounds()
+    {
+        QVector<tsDevAddrPair> all = cache.get_dev_infos();
+        if (all.size() > tcKpLocatorClient::MAX_RECORDS) abort();
+        std::map<u32, int> per;
+        for (const tsDevAddrPair& p : all)
+            if (++per[p.ip] > tcKpLocatorClient::MAX_PER_SENDER) abort();
+    }
     void recv_dev_info(u32 ip, const tsDevInfo& info, u32 old_crc) override
     {
         cache.recv_dev_info(ip, info, old_crc);
-        if (cache.get_dev_infos().size() > 64) cache.clear_all();
+        check_bounds();
         tsDevInfo copy(info);
         tcGVector<unsigned char> wire;
         copy.encode(wire);
@@ -38,7 +48,7 @@ class tcFuzzClient : public tcOrvnLocatorClient
 {
 public:
     tcFuzzClient() : tcOrvnLocatorClient("fuzz", false) {}
-    void feed(const u8* p, int n) { process_packet(p, n, 0x7F000001); }
+    void feed(const u8* p, int n, u32 from) { process_packet(p, n, from); }
 };
 
 // The bare parser, kept across pieces: counts what it hands on and checks the lengths.
@@ -73,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     int n = (int)size - 1;
     if (mode == 0)
     {
-        client->feed(p, n); // one datagram
+        client->feed(p, n, 0x7F000001u + data[0] / 3); // one datagram, from one of 86 senders
     }
     else if (mode == 1)
     {
