@@ -300,6 +300,11 @@ TEST(SimLink, UdpMetersAreKeptOnlyForTheCurrentRequest)
     EXPECT_EQ(out.sequence, seq);
     EXPECT_EQ(out.data[0], 0x02);
     EXPECT_EQ(rig.meters.count(), 1);
+
+    // Blocks are taken from the connected processor only, and from nobody once it is gone.
+    EXPECT_EQ(g_meter_iface->source.load(), 0x7F002A07u);
+    rig.iface.reset();
+    EXPECT_EQ(g_meter_iface->source.load(), 0u);
 }
 
 TEST(SimLink, TcpMetersAreAcknowledgedOncePerFrameAndFilteredBySequence)
