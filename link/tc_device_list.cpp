@@ -10,7 +10,8 @@ tcDeviceList::tcDeviceList() : current_index(-1)
 {
     if (!g_maps_dir) return;
     QDir dir(g_maps_dir->absolutePath());
-    const QStringList files = dir.entryList(QStringList{"*.cfg"}, QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
+    const QStringList files =
+        dir.entryList(QStringList{"*.cfg"}, QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
     // A record file that is a symbolic link is not loaded: its target is not the program's.
     for (const QString& f : files)
     {

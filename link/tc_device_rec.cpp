@@ -107,7 +107,8 @@ void tcDeviceRec::open_file(const QString& path)
     delete ini;
     QByteArray p = path.toUtf8();
     bool link = is_link(path);
-    if (link) dbg_print("WARNING: device record %s is a symbolic link: not read, never written\n", p.constData());
+    if (link)
+        dbg_print("WARNING: device record %s is a symbolic link: not read, never written\n", p.constData());
     ini = new tcIniFile(p.constData(), path.isEmpty() || link ? INI_MODE_INERT : INI_MODE_XML);
 
     char buf[64];
@@ -146,8 +147,8 @@ void tcDeviceRec::write_back()
     // The record holds the login and access CRCs: only the user may read it or its folder.
     QFileInfo fi(m_path);
     QString folder = fi.absolutePath();
-    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                      QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     if (QFile::permissions(folder) & others)
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ini->flush();

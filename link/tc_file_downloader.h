@@ -90,7 +90,7 @@ protected:
 
 private:
     void fail(const char* text);
-    bool m_ready; // the source checked out; start() may send
+    bool m_ready;      // the source checked out; start() may send
     std::mutex m_lock; // status_text, current_block and total_blocks across the two threads
 };
 

@@ -28,7 +28,8 @@ QString ip_text_processor_check(const QString& text, QString* canonical)
 {
     u32 ip = 0;
     QString plain;
-    if (!ip_text_canonical(text, &plain, &ip)) return QString("\"%1\" is not a valid IPv4 address.").arg(text);
+    if (!ip_text_canonical(text, &plain, &ip))
+        return QString("\"%1\" is not a valid IPv4 address.").arg(text);
     if (ip == 0)
         return QString("\"%1\" is not a processor address: it stands for this computer. Enter the "
                        "processor's own IPv4 address.")

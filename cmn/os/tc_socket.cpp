@@ -174,7 +174,8 @@ int sock_recv_datagram(int fd, void* buf, int cap, u32* from_ip)
 {
     sockaddr_in a{};
     socklen_t l = sizeof(a);
-    ssize_t n = ::recvfrom(fd, buf, (size_t)cap, MSG_TRUNC | MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&a), &l);
+    ssize_t n =
+        ::recvfrom(fd, buf, (size_t)cap, MSG_TRUNC | MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&a), &l);
     if (from_ip) *from_ip = n >= 0 && a.sin_family == AF_INET ? ntohl(a.sin_addr.s_addr) : 0;
     if (n >= 0) return (int)n;
     return would_block(errno) ? SOCK_WOULD_BLOCK : -1;

@@ -238,8 +238,8 @@ TEST_F(DeviceFiles, TwoDevicesNeverShareAFile)
 // write made them.
 TEST_F(DeviceFiles, RecordFilesAndTheirFolderAreTheOwnersOnly)
 {
-    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                      QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     QFile::setPermissions(maps->absolutePath(), QFile::permissions(maps->absolutePath()) | QFile::ReadGroup |
                                                     QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     tcDeviceList list;
@@ -277,7 +277,8 @@ TEST_F(DeviceFiles, RecordFilesThatAreLinksAreNeverReadOrWritten)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<?xml version=\"1.0\"?>\n<INI><Device IPAddr=\"10.9.9.9\"/></INI>\n");
     }
-    const QByteArray before = [&] {
+    const QByteArray before = [&]
+    {
         QFile f(target);
         f.open(QIODevice::ReadOnly);
         return f.readAll();
