@@ -88,7 +88,7 @@ void XMLCALL probe_start(void* user, const XML_Char* name, const XML_Char** attr
 // attribute names; expat itself is asked, so its name rules are the ones that hold.
 bool writable_names(const QByteArray& section, const QByteArray& key)
 {
-    if (section.isEmpty() || key.isEmpty() || section.contains(':')) return false;
+    if (section.isEmpty() || key.isEmpty()) return false;
     QByteArray doc = "<" + section + " " + key + "=\"\"/>";
     XML_Parser xp = XML_ParserCreate("UTF-8");
     if (!xp) return false;
@@ -259,12 +259,18 @@ int tcIniFile::save_xml()
     bool have_open = false;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
     {
-        // The section ends at the first colon; a key may hold further colons.
+        // Element and attribute names read back as "element:attribute", so any colon of the
+        // joined text may part them: the first that gives names the reader takes back.
         const QString& k = it.key();
-        int colon = k.indexOf(':');
-        QString section = colon < 0 ? k : k.left(colon);
-        QString key = colon < 0 ? QString() : k.mid(colon + 1);
-        if (section == "INI" || !writable_names(section.toUtf8(), key.toUtf8()))
+        QString section, key;
+        bool writable = false;
+        for (int colon = k.indexOf(':'); colon >= 0 && !writable; colon = k.indexOf(':', colon + 1))
+        {
+            section = k.left(colon);
+            key = k.mid(colon + 1);
+            writable = section != "INI" && writable_names(section.toUtf8(), key.toUtf8());
+        }
+        if (!writable)
         {
             QByteArray kk = k.toUtf8();
             dbg_print("Config key %s cannot be written as XML; skipped\n", kk.constData());

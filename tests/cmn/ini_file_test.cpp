@@ -405,6 +405,9 @@ TEST_F(IniFile, XmlNamesAreWrittenOnlyWhenTheReaderTakesThemBack)
         {"S", "k", true},
         {"S\xC3\xA9", "k\xC2\xB7x", true},   // é, and a middle dot inside a name
         {"S", "a:b", true},                  // keys may hold colons
+        {":", "k", true},                    // parted at the second colon: element ":"
+        {"INI:x", "k", true},                // an element "INI:x" is no root
+        {"INI", "k", false},
         {"\xC3\x97", "k", false},            // U+00D7 (multiplication sign) is no name character
         {"S", "\xC3\xB7", false},            // U+00F7 (division sign)
         {"S", "k\xE2\x80\x80", false},       // U+2000 (a space)
