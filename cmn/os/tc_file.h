@@ -6,8 +6,8 @@
 
 enum
 {
-    // No legitimate skin, entity, configuration or record file comes near this (the largest, a
-    // generated skin, is tens of KiB); it bounds memory and keeps one parse well under a second.
+    // No legitimate skin, entity, configuration or record file comes near this (the generated
+    // gallery skin is about 10 KiB); it bounds memory and keeps one parse well under a second.
     FILE_READ_CAP = 8 * 1024 * 1024,
 };
 
