@@ -1,9 +1,9 @@
 #include "cmn/os/tc_profile.h"
 
+#include "cmn/os/tc_file.h"
 #include "cmn/util/tc_save_file.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QList>
 #include <cstring>
 
@@ -34,12 +34,25 @@ struct IniText
     QList<IniLine> lines;
     QByteArray eol = "\r\n";
 
-    bool load(const char* path)
+    bool bom = false;
+
+    // False when there is no file or it could not be read (then *missing tells which).
+    bool load(const char* path, bool* missing = nullptr)
     {
-        QFile f(QString::fromUtf8(path));
-        if (!f.open(QIODevice::ReadOnly)) return false;
-        QByteArray all = f.readAll();
-        if (all.startsWith("\xEF\xBB\xBF")) all.remove(0, 3);
+        QByteArray all;
+        bool none = false;
+        if (file_read_regular(path, FILE_READ_CAP, &all, nullptr, &none) != 0)
+        {
+            if (missing) *missing = none;
+            return false;
+        }
+        // Every leading byte-order mark: one left in place would hide the first line from the
+        // reader once the first mark is written back.
+        while (all.startsWith("\xEF\xBB\xBF"))
+        {
+            all.remove(0, 3);
+            bom = true;
+        }
         int lf = all.indexOf('\n');
         if (lf >= 0) eol = (lf > 0 && all[lf - 1] == '\r') ? "\r\n" : "\n";
         QList<QByteArray> raw = all.split('\n');
@@ -144,23 +157,31 @@ bool profile_write_string(const char* section, const char* key, const char* valu
     // A line break (or a ']' in a section, a '=' in a key) would write lines of its own, e.g. a
     // value that smuggles in a new [section]; such a write is refused.
     if (strpbrk(section, "\r\n]") || strpbrk(key, "\r\n=") || (value && strpbrk(value, "\r\n"))) return false;
+    // Names the reader would trim, or a key line it would take for a comment or a section.
+    QByteArray sec_name(section), key_name(key);
+    if (sec_name != sec_name.trimmed() || key_name != key_name.trimmed() || key[0] == ';' || key[0] == '[')
+        return false;
+    // A value the reader would trim or unquote is written inside one more pair of quotes.
+    QByteArray v(value ? value : "");
+    if (v != v.trimmed() || strip_quotes(v) != v) v = "\"" + v + "\"";
     IniText ini;
-    ini.load(path); // a missing file starts empty
-    QByteArray line = QByteArray(key) + "=" + QByteArray(value ? value : "");
+    bool missing = false;
+    if (!ini.load(path, &missing) && !missing) return false; // never replace a file that was not read
+    QByteArray line = key_name + "=" + v;
     int sec = ini.find_section(section);
     if (sec < 0)
     {
         if (!ini.lines.isEmpty() && !ini.lines.last().text.trimmed().isEmpty())
             ini.lines.append(IniLine{QByteArray(), 0, QByteArray(), QByteArray()});
         ini.lines.append(IniLine{"[" + QByteArray(section) + "]", 1, section, QByteArray()});
-        ini.lines.append(IniLine{line, 2, key, value});
+        ini.lines.append(IniLine{line, 2, key_name, v});
     }
     else
     {
         int k = ini.find_key(sec, key);
         if (k >= 0)
         {
-            ini.lines[k].text = ini.lines[k].name + "=" + QByteArray(value ? value : "");
+            ini.lines[k].text = ini.lines[k].name + "=" + v;
         }
         else
         {
@@ -168,10 +189,10 @@ bool profile_write_string(const char* section, const char* key, const char* valu
             int at = sec + 1;
             for (int i = sec + 1; i < ini.lines.size() && ini.lines[i].kind != 1; i++)
                 if (!ini.lines[i].text.trimmed().isEmpty()) at = i + 1;
-            ini.lines.insert(at, IniLine{line, 2, key, value});
+            ini.lines.insert(at, IniLine{line, 2, key_name, v});
         }
     }
-    QByteArray out;
+    QByteArray out = ini.bom ? "\xEF\xBB\xBF" : "";
     for (const IniLine& l : ini.lines)
         out += l.text + ini.eol;
     return save_file_atomic(QString::fromUtf8(path), out);

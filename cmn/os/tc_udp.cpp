@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <netinet/in.h>
-#include <sys/select.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -59,21 +59,15 @@ void tcUdp::tcRxThrd::run()
             os_sleep(100);
             continue;
         }
-        fd_set rd;
-        FD_ZERO(&rd);
-        int maxfd = -1;
+        // poll, not select: a descriptor numbered 1024 or more does not fit an fd_set.
         int fds[3] = {u->m_socket, u->m_send_socket != u->m_socket ? u->m_send_socket : -1, u->m_wake_fd};
-        for (int fd : fds)
-            if (fd >= 0)
-            {
-                FD_SET(fd, &rd);
-                if (fd > maxfd) maxfd = fd;
-            }
-        timeval tv = {3, 0};
-        int r = select(maxfd + 1, &rd, nullptr, nullptr, &tv);
+        pollfd p[3];
+        for (int i = 0; i < 3; i++)
+            p[i] = {fds[i], POLLIN, 0}; // a negative descriptor is skipped by poll
+        int r = poll(p, 3, 3000);
         if (r <= 0 || stop_requested()) continue;
         for (int i = 0; i < 2; i++)
-            if (fds[i] >= 0 && FD_ISSET(fds[i], &rd)) u->receive_one(fds[i]);
+            if (fds[i] >= 0 && (p[i].revents & (POLLIN | POLLERR))) u->receive_one(fds[i]);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "cmn/util/tc_ini_file.h"
 
+#include "cmn/os/tc_file.h"
 #include "cmn/os/tc_profile.h"
 #include "cmn/util/tc_debug.h"
 #include "cmn/util/tc_save_file.h"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <expat.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -68,28 +70,55 @@ QString escape_value(const QString& v, bool* dropped)
     return out;
 }
 
-bool name_start(ushort u)
+struct NameProbe
 {
-    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' || u >= 0xC0;
-}
-bool name_char(ushort u)
+    QByteArray element, attribute;
+    int elements = 0;
+};
+
+void XMLCALL probe_start(void* user, const XML_Char* name, const XML_Char** attrs)
 {
-    return name_start(u) || (u >= '0' && u <= '9') || u == '-' || u == '.' || u == 0xB7;
+    NameProbe* n = (NameProbe*)user;
+    n->elements++;
+    n->element = name;
+    if (attrs[0] && !attrs[2]) n->attribute = attrs[0];
 }
 
-// Only names that an XML parser reads back as the same element or attribute name can be written.
-bool writable_name(const QString& n, bool allow_colon)
+// A section and key can be written only when the reader takes them back as the same element and
+// attribute names; expat itself is asked, so its name rules are the ones that hold.
+bool writable_names(const QByteArray& section, const QByteArray& key)
 {
-    if (n.isEmpty() || !name_start(n[0].unicode())) return false;
-    for (QChar c : n)
-        if (!name_char(c.unicode()) && !(allow_colon && c == ':')) return false;
-    return true;
+    if (section.isEmpty() || key.isEmpty()) return false;
+    QByteArray doc = "<" + section + " " + key + "=\"\"/>";
+    XML_Parser xp = XML_ParserCreate("UTF-8");
+    if (!xp) return false;
+    NameProbe n;
+    XML_SetUserData(xp, &n);
+    XML_SetStartElementHandler(xp, &probe_start);
+    bool ok = XML_Parse(xp, doc.constData(), doc.size(), 1) == XML_STATUS_OK;
+    XML_ParserFree(xp);
+    return ok && n.elements == 1 && n.element == section && n.attribute == key;
 }
 } // namespace
 
-tcIniFile::tcIniFile(const char* p, int m) : mode(m), path(QString::fromUtf8(p ? p : "")), dirty(false)
+tcIniFile::tcIniFile(const char* p, int m, bool private_new)
+    : mode(m), path(QString::fromUtf8(p ? p : "")), dirty(false), private_file(private_new), m_keep_file(false)
 {
-    if (mode == INI_MODE_XML) load_xml(p);
+    if (mode != INI_MODE_XML || load_xml(p) == 0) return;
+    QByteArray p8 = path.toUtf8();
+    struct stat st;
+    if (p8.isEmpty() || lstat(p8.constData(), &st) != 0) return; // no file yet: nothing to lose
+    // A file that could not be read whole is kept: a save would replace it with the part that was read.
+    QByteArray moved;
+    if (file_move_aside(p8.constData(), &moved))
+    {
+        dbg_print("Config file %s could not be read; kept as %s\n", p8.constData(), moved.constData());
+    }
+    else
+    {
+        m_keep_file = true;
+        dbg_print("Config file %s could not be read nor moved aside; it will not be written\n", p8.constData());
+    }
 }
 
 tcIniFile::~tcIniFile()
@@ -209,33 +238,15 @@ void tcIniFile::get_tcstring(const char* section, const char* key, const char* d
 int tcIniFile::load_xml(const char* p)
 {
     if (!p) return -1;
-    FILE* f = fopen(p, "r");
-    if (!f) return -1;
+    QByteArray text;
+    if (file_read_regular(p, FILE_READ_CAP, &text) != 0) return -1;
     XML_Parser xp = XML_ParserCreate(nullptr);
-    if (!xp)
-    {
-        fclose(f);
-        return -1;
-    }
+    if (!xp) return -1;
     XML_SetUserData(xp, this);
     XML_SetStartElementHandler(xp, &ini_start);
-    int result = -1;
-    for (;;)
-    {
-        void* buf = XML_GetBuffer(xp, 1000);
-        if (!buf) break;
-        size_t n = fread(buf, 1, 1000, f);
-        if (ferror(f)) break;
-        int final = feof(f) ? 1 : 0;
-        if (XML_ParseBuffer(xp, (int)n, final) == XML_STATUS_ERROR) break;
-        if (final)
-        {
-            result = 0;
-            break;
-        }
-    }
+    // One parse of the whole text: small pieces make expat rescan a long token at every piece.
+    int result = XML_Parse(xp, text.constData(), text.size(), 1) == XML_STATUS_OK ? 0 : -1;
     XML_ParserFree(xp);
-    fclose(f);
     return result;
 }
 
@@ -248,12 +259,18 @@ int tcIniFile::save_xml()
     bool have_open = false;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
     {
-        // The section ends at the first colon; a key may hold further colons.
+        // Element and attribute names read back as "element:attribute", so any colon of the
+        // joined text may part them: the first that gives names the reader takes back.
         const QString& k = it.key();
-        int colon = k.indexOf(':');
-        QString section = colon < 0 ? k : k.left(colon);
-        QString key = colon < 0 ? QString() : k.mid(colon + 1);
-        if (!writable_name(section, false) || section == "INI" || !writable_name(key, true))
+        QString section, key;
+        bool writable = false;
+        for (int colon = k.indexOf(':'); colon >= 0 && !writable; colon = k.indexOf(':', colon + 1))
+        {
+            section = k.left(colon);
+            key = k.mid(colon + 1);
+            writable = section != "INI" && writable_names(section.toUtf8(), key.toUtf8());
+        }
+        if (!writable)
         {
             QByteArray kk = k.toUtf8();
             dbg_print("Config key %s cannot be written as XML; skipped\n", kk.constData());
@@ -278,8 +295,8 @@ int tcIniFile::save_xml()
     if (have_open) out += "/>\n";
     out += "</INI>\n";
 
-    QString err;
-    if (save_file_atomic(path, out, &err)) return 0;
+    QString err = "the file could not be read and is kept as it is";
+    if (!m_keep_file && save_file_atomic(path, out, &err, private_file ? SAVE_PRIVATE : 0)) return 0;
     QByteArray p = path.toUtf8(), e = err.toUtf8();
     dbg_print("Error writing config file %s: %s\n", p.constData(), e.constData());
     return -1;

@@ -21,8 +21,11 @@ public:
     QString path;
     bool dirty;
     QMap<QString, QString> values; // mode 1: "SECTION:key" -> value
+    bool private_file;             // the file holds secrets: it is written 0600
 
-    tcIniFile(const char* path, int mode);
+    // A mode 1 file that exists but cannot be read whole is moved aside as "<path>.bad" (and the
+    // move logged); when even that fails, the file is never written.
+    tcIniFile(const char* path, int mode, bool private_file = false);
     ~tcIniFile();
     tcIniFile(const tcIniFile&) = delete;
     tcIniFile& operator=(const tcIniFile&) = delete;
@@ -45,4 +48,7 @@ public:
     int load_xml(const char* path);
     // Replaces the file atomically; 0, or -1 (logged) when it could not be written.
     int save_xml();
+
+private:
+    bool m_keep_file;
 };

@@ -2,7 +2,7 @@
 
 #include <QSaveFile>
 
-bool save_file_atomic(const QString& path, const QByteArray& data, QString* error)
+bool save_file_atomic(const QString& path, const QByteArray& data, QString* error, int flags)
 {
     QSaveFile f(path);
     // Unbuffered, because a buffered QSaveFile reports a short write on a full disk as success
@@ -10,6 +10,13 @@ bool save_file_atomic(const QString& path, const QByteArray& data, QString* erro
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     {
         if (error) *error = f.errorString();
+        return false;
+    }
+    // The temporary file is narrowed before any byte is in it.
+    if ((flags & SAVE_PRIVATE) && !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    {
+        if (error) *error = f.errorString();
+        f.cancelWriting();
         return false;
     }
     qint64 done = 0;

@@ -5,5 +5,11 @@
 #include <QByteArray>
 #include <QString>
 
-// False (with the reason in error, when given) when the whole text could not be written.
-bool save_file_atomic(const QString& path, const QByteArray& data, QString* error = nullptr);
+enum
+{
+    SAVE_PRIVATE = 1, // the file is written with mode 0600 (it holds secrets), also when it existed
+};
+
+// False (with the reason in error, when given) when the whole text could not be written. Without
+// SAVE_PRIVATE an existing file keeps its mode and a new one gets the usual 0666 less the umask.
+bool save_file_atomic(const QString& path, const QByteArray& data, QString* error = nullptr, int flags = 0);

@@ -1,5 +1,6 @@
 #include "cmn/util/tc_xml_data.h"
 
+#include "cmn/os/tc_file.h"
 #include "cmn/os/tc_mutex.h"
 
 #include <QDebug>
@@ -144,8 +145,15 @@ void tcXmlData::sync()
 
 void* tcXmlData::open_source(const char* p)
 {
-    FILE* f = fopen(p, "rb");
-    if (!f) dbg_print("Error %s reading: %s", strerror(errno), p);
+    const char* why = nullptr;
+    int fd = file_open_regular(p, &why); // a FIFO named as a skin or entity would block for ever
+    FILE* f = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+    if (fd >= 0 && !f)
+    {
+        why = strerror(errno);
+        close(fd);
+    }
+    if (!f) dbg_print("Error %s reading: %s", why, p);
     return f;
 }
 
@@ -217,48 +225,54 @@ int tcXmlData::xml_read_file(void* vp, const char* p)
     }
     else
     {
+        // The whole file, then one parse: expat rescans an unfinished token at every piece it is
+        // given, which makes small pieces quadratic in the length of one long token.
+        QByteArray text;
+        bool ok = true;
         for (;;)
         {
-            void* buf = XML_GetBuffer(xp, XML_PIECE_SIZE);
-            if (!buf)
-            {
-                dbg_log(&g_xml_log, DBG_LEVEL_ERROR,
-                        "XML memory allocation error at line %d:%s of the xml file: %s\n",
-                        (int)XML_GetCurrentLineNumber(xp), error_text(xp), p);
-                break;
-            }
-            int n = read_source(buf, XML_PIECE_SIZE, handle);
+            int want = XML_READ_PIECE;
+            if (text.size() + want > FILE_READ_CAP + 1) want = FILE_READ_CAP + 1 - text.size();
+            int at = text.size();
+            text.resize(at + want);
+            int n = read_source(text.data() + at, want, handle);
+            text.resize(at + (n > 0 ? n : 0));
             if (source_error(handle))
             {
                 dbg_log(&g_xml_log, DBG_LEVEL_ERROR, "XML file read error: %s\n", p);
+                ok = false;
                 break;
             }
-            int final = source_eof(handle) ? 1 : 0;
-            m_depth_exceeded = false;
-            if (XML_ParseBuffer(xp, n, final) == XML_STATUS_ERROR)
+            if (text.size() > FILE_READ_CAP)
             {
-                int line = (int)XML_GetCurrentLineNumber(xp);
-                dbg_log(&g_xml_log, DBG_LEVEL_ERROR, "Parse error at line %d:%s of the xml file: %s\n", line,
-                        error_text(xp), p);
-                qDebug().noquote() << QString("Parse error at line %1:%2 of the xml file: %3\n")
-                                          .arg(line)
-                                          .arg(QString::fromUtf8(error_text(xp)))
-                                          .arg(QString::fromUtf8(p));
+                dbg_log(&g_xml_log, DBG_LEVEL_ERROR, "XML file too large: %s\n", p);
+                ok = false;
                 break;
             }
-            if (m_depth_exceeded)
-            {
-                dbg_log(&g_xml_log, DBG_LEVEL_ERROR,
-                        "XML nesting exceeded max depth at line %d of the xml file: %s\n",
-                        (int)XML_GetCurrentLineNumber(xp), p);
-                break;
-            }
-            if (final)
-            {
-                result = 0;
-                break;
-            }
+            if (source_eof(handle) || n <= 0) break;
         }
+        // An entity is read inside the outer parse: the outer file's own flag is kept aside.
+        bool outer_exceeded = m_depth_exceeded;
+        m_depth_exceeded = false;
+        if (ok && XML_Parse(xp, text.constData(), text.size(), 1) == XML_STATUS_ERROR)
+        {
+            ok = false;
+            int line = (int)XML_GetCurrentLineNumber(xp);
+            dbg_log(&g_xml_log, DBG_LEVEL_ERROR, "Parse error at line %d:%s of the xml file: %s\n", line,
+                    error_text(xp), p);
+            qDebug().noquote() << QString("Parse error at line %1:%2 of the xml file: %3\n")
+                                      .arg(line)
+                                      .arg(QString::fromUtf8(error_text(xp)))
+                                      .arg(QString::fromUtf8(p));
+        }
+        if (ok && m_depth_exceeded)
+        {
+            ok = false;
+            dbg_log(&g_xml_log, DBG_LEVEL_ERROR, "XML nesting exceeded max depth at line %d of the xml file: %s\n",
+                    (int)XML_GetCurrentLineNumber(xp), p);
+        }
+        if (ok) result = 0;
+        m_depth_exceeded = m_depth_exceeded || outer_exceeded;
         close_source(handle);
     }
     dbg_log(&g_xml_log, DBG_LEVEL_INFO, "Leaving file: %s - %s\n", p, result == 0 ? "SUCCESS" : "FAILURE");
@@ -385,9 +399,11 @@ int tcXmlData::external_entity(void* vp, const char* context, const char*, const
     void* outer = r->parser;
     r->parser = ep;
     QByteArray path8 = file.toUtf8();
-    r->xml_read_file(ep, path8.constData()); // a failure inside the entity is logged there only
+    // A broken entity fails the document: going on would leave the outer parse inside whatever
+    // the entity left open.
+    int got = r->xml_read_file(ep, path8.constData());
     r->parser = outer;
     r->m_open_files.removeLast();
     XML_ParserFree(ep);
-    return XML_STATUS_OK;
+    return got == 0 ? XML_STATUS_OK : XML_STATUS_ERROR;
 }

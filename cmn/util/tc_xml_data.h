@@ -47,7 +47,7 @@ enum
     XML_STATE_ENTERED = 1,
     XML_STATE_INHERITED = 2,
     XML_MAX_LEVELS = 10,
-    XML_PIECE_SIZE = 1000,
+    XML_READ_PIECE = 65536, // read size; the whole file (at most FILE_READ_CAP) is parsed at once
     XML_MAX_ENTITY_DEPTH = 4,
     XML_MAX_ENTITY_READS = 100, // per document: a few files referring to each other many times would
                                 // otherwise be read a number of times exponential in the depth

@@ -1,14 +1,18 @@
+#include "cmn/os/tc_file.h"
 #include "cmn/os/tc_profile.h"
 #include "cmn/util/tc_debug.h"
 #include "cmn/util/tc_ini_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -182,13 +186,7 @@ TEST_F(IniFile, MissingBrokenAndInertFiles)
         EXPECT_TRUE(QFile::exists(path("new.ini")));
     }
 
-    write_file(path("broken.ini"), "<INI><A x=\"1\"/><B y=\"2\"></A><C z=\"3\"/></INI>");
-    tcIniFile broken(p8("broken.ini").c_str(), INI_MODE_XML);
-    EXPECT_EQ(1, broken.get_int("A", "x", 0));
-    EXPECT_EQ(2, broken.get_int("B", "y", 0));
-    EXPECT_EQ(0, broken.get_int("C", "z", 0));
-    EXPECT_EQ(-1, broken.load_xml(p8("broken.ini").c_str()));
-    EXPECT_EQ(-1, broken.load_xml(p8("nothing.ini").c_str()));
+    EXPECT_EQ(-1, tcIniFile(nullptr, INI_MODE_INERT).load_xml(p8("nothing.ini").c_str()));
 
     {
         tcIniFile inert(p8("inert.ini").c_str(), INI_MODE_INERT);
@@ -329,9 +327,181 @@ TEST_F(IniFile, ProfileModeMatchesWindowsIniRules)
         {"S\n", "a", "1"},
         {"S", "a=b", "1"},
         {"S", "a\r\n[E]", "1"},
+        {"S", ";a", "1"},  // would be written as a comment
+        {"S", "[a]", "1"}, // as a section
+        {"S", " a", "1"},  // the reader trims names
+        {"S ", "a", "1"},
     };
     for (auto& c : bad)
         EXPECT_FALSE(profile_write_string(c.section, c.key, c.value, fresh.c_str()))
             << c.section << "/" << c.key;
     EXPECT_EQ(QByteArray("[S]\r\na=1\r\n"), read_all(path("fresh.ini")));
+}
+
+TEST_F(IniFile, UnreadableFileIsMovedAsideBeforeAnySave)
+{
+    const QByteArray half = "<INI><A x=\"1\"/><B y=\"2\"></A><C z=\"3\"/></INI>";
+    const QByteArray huge = "<INI><A x=\"" + QByteArray(FILE_READ_CAP, 'v') + "\"/></INI>";
+    struct
+    {
+        const char* what;
+        QByteArray text;
+        int a_x; // what the store still reads of the broken file
+    } cases[] = {{"corrupt half way", half, 1}, {"over the size cap", huge, 0}};
+    for (auto& c : cases)
+    {
+        dbg_set_print_hook(&print_hook);
+        g_printed.clear();
+        write_file(path("prog.ini"), c.text);
+        write_file(path("prog.ini.bad"), "older"); // an earlier bad copy is not replaced
+        {
+            tcIniFile ini(p8("prog.ini").c_str(), INI_MODE_XML);
+            EXPECT_EQ(c.a_x, ini.get_int("A", "x", 0)) << c.what;
+            EXPECT_FALSE(QFile::exists(path("prog.ini"))) << c.what;
+            EXPECT_TRUE(c.text == read_all(path("prog.ini.bad.2"))) << c.what;
+            ini.set_int("D", "n", 4);
+        }
+        dbg_set_print_hook(nullptr);
+        EXPECT_EQ(QByteArray("older"), read_all(path("prog.ini.bad")));
+        EXPECT_EQ(4, tcIniFile(p8("prog.ini").c_str(), INI_MODE_XML).get_int("D", "n", 0)) << c.what;
+        ASSERT_EQ(1u, g_printed.size()) << c.what;
+        EXPECT_EQ("Config file " + p8("prog.ini") + " could not be read; kept as " + p8("prog.ini.bad.2"),
+                  g_printed[0]);
+        QFile::remove(path("prog.ini.bad.2"));
+    }
+
+    // When no name is free the file stays where it is and is never written.
+    write_file(path("stuck.ini"), half);
+    for (int i = 1; i <= 100; i++)
+        write_file(i == 1 ? path("stuck.ini.bad") : path("stuck.ini.bad.") + QString::number(i), "x");
+    {
+        tcIniFile ini(p8("stuck.ini").c_str(), INI_MODE_XML);
+        ini.set_int("D", "n", 4);
+        ini.flush();
+        EXPECT_TRUE(ini.dirty);
+        EXPECT_EQ(-1, ini.save_xml());
+    }
+    EXPECT_EQ(half, read_all(path("stuck.ini")));
+
+    // A FIFO is not opened (it would block) and is moved aside like any unreadable file.
+    ASSERT_EQ(0, mkfifo(path("fifo.ini").toUtf8().constData(), 0600));
+    alarm(20);
+    {
+        tcIniFile ini(p8("fifo.ini").c_str(), INI_MODE_XML);
+        EXPECT_TRUE(ini.values.isEmpty());
+    }
+    alarm(0);
+    EXPECT_TRUE(QFileInfo(path("fifo.ini.bad")).exists());
+}
+
+TEST_F(IniFile, XmlNamesAreWrittenOnlyWhenTheReaderTakesThemBack)
+{
+    struct
+    {
+        const char* section;
+        const char* key;
+        bool written;
+    } cases[] = {
+        {"S", "k", true},
+        {"S\xC3\xA9", "k\xC2\xB7x", true},   // é, and a middle dot inside a name
+        {"S", "a:b", true},                  // keys may hold colons
+        {":", "k", true},                    // parted at the second colon: element ":"
+        {"INI:x", "k", true},                // an element "INI:x" is no root
+        {"INI", "k", false},
+        {"\xC3\x97", "k", false},            // U+00D7 (multiplication sign) is no name character
+        {"S", "\xC3\xB7", false},            // U+00F7 (division sign)
+        {"S", "k\xE2\x80\x80", false},       // U+2000 (a space)
+        {"\xCC\x80S", "k", false},           // a combining mark cannot start a name
+        {"S", "1k", false},
+        {"S", "a=\"\" b", false},            // would read back as two attributes
+        {"A B", "k", false},
+    };
+    dbg_set_print_hook(&print_hook);
+    g_printed.clear();
+    int skipped = 0;
+    {
+        tcIniFile ini(p8("names.ini").c_str(), INI_MODE_XML);
+        for (auto& c : cases)
+        {
+            ini.set_string(c.section, c.key, "v");
+            skipped += c.written ? 0 : 1;
+        }
+    }
+    dbg_set_print_hook(nullptr);
+    EXPECT_EQ(size_t(skipped), g_printed.size());
+    tcIniFile back(p8("names.ini").c_str(), INI_MODE_XML);
+    EXPECT_FALSE(QFile::exists(path("names.ini.bad"))); // what was written reads back whole
+    for (auto& c : cases)
+        EXPECT_EQ(c.written ? "v" : "-", back.get_qstring(c.section, c.key, "-").toStdString())
+            << c.section << "/" << c.key;
+}
+
+TEST_F(IniFile, ProfileWritesReadBackAsWritten)
+{
+    struct
+    {
+        const char* name;
+        QByteArray before;
+        const char* value;
+    } cases[] = {
+        {"two marks", "\xEF\xBB\xBF\xEF\xBB\xBF[Settings]\r\nOther=1\r\n", "42"},
+        {"one mark", "\xEF\xBB\xBF[Settings]\r\nOther=1\r\n", "42"},
+        {"padded value", "[Settings]\nOther=1\n", "  two  "},
+        {"quoted value", "[Settings]\nOther=1\n", "\"q\""},
+        {"single quotes", "[Settings]\nOther=1\n", "'q'"},
+        {"lone quote", "[Settings]\nOther=1\n", "\"q"},
+        {"empty", "", ""},
+    };
+    for (auto& c : cases)
+    {
+        std::string p = p8("p.ini");
+        write_file(path("p.ini"), c.before);
+        ASSERT_TRUE(profile_write_string("Settings", "Count", c.value, p.c_str())) << c.name;
+        char buf[64];
+        profile_get_string("Settings", "Count", "dflt", buf, sizeof buf, p.c_str());
+        EXPECT_STREQ(c.value, buf) << c.name;
+        if (!c.before.isEmpty())
+        {
+            EXPECT_EQ(1, profile_get_int("Settings", "Other", 0, p.c_str())) << c.name;
+            EXPECT_EQ(c.before.startsWith("\xEF\xBB\xBF"), read_all(path("p.ini")).startsWith("\xEF\xBB\xBF"));
+        }
+    }
+    // A file that exists but cannot be read is not replaced by one that holds only the new key.
+    QByteArray huge = "[S]\na=" + QByteArray(FILE_READ_CAP, 'v') + "\n";
+    write_file(path("big.ini"), huge);
+    EXPECT_FALSE(profile_write_string("S", "b", "1", p8("big.ini").c_str()));
+    EXPECT_EQ(huge.size(), QFileInfo(path("big.ini")).size());
+}
+
+TEST_F(IniFile, PrivateFilesAreWrittenOwnerOnly)
+{
+    mode_t old_mask = umask(022);
+    auto mode_of = [&](const char* name) {
+        struct stat st;
+        return stat(path(name).toUtf8().constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    {
+        tcIniFile secret(p8("secret.ini").c_str(), INI_MODE_XML, true);
+        secret.set_string("S", "crc", "1234");
+        secret.flush();
+        EXPECT_EQ(0600, mode_of("secret.ini"));
+        tcIniFile open(p8("open.ini").c_str(), INI_MODE_XML);
+        open.set_string("S", "k", "1");
+        open.flush();
+        EXPECT_EQ(0644, mode_of("open.ini"));
+    }
+    // An existing file keeps its mode, unless it is private: then it is narrowed.
+    write_file(path("old.ini"), "<INI/>");
+    write_file(path("kept.ini"), "<INI/>");
+    chmod(path("old.ini").toUtf8().constData(), 0644);
+    chmod(path("kept.ini").toUtf8().constData(), 0640);
+    {
+        tcIniFile old(p8("old.ini").c_str(), INI_MODE_XML, true);
+        old.set_int("S", "n", 1);
+        tcIniFile kept(p8("kept.ini").c_str(), INI_MODE_XML);
+        kept.set_int("S", "n", 1);
+    }
+    EXPECT_EQ(0600, mode_of("old.ini"));
+    EXPECT_EQ(0640, mode_of("kept.ini"));
+    umask(old_mask);
 }

@@ -9,7 +9,9 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -71,6 +73,9 @@ public:
     };
     explicit Recorder(bool debug = false) : tcUdp("udp test", debug) {}
     ~Recorder() override { close(); }
+
+    int rx_fd() const { return m_socket; }
+    int tx_fd() const { return m_send_socket; }
 
     void set_bind_attempts(int n, u32 wait_ms)
     {
@@ -231,4 +236,42 @@ TEST(UdpSocket, DestroyingAnOpenSocketIsPrompt)
     auto t0 = std::chrono::steady_clock::now();
     delete r;
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(3500));
+}
+
+TEST(UdpSocket, ReceivesOnDescriptorsAbove1023)
+{
+    // Every descriptor below 1100 is taken first, so the sockets and the wake handle of open()
+    // are numbered past the size of an fd_set.
+    rlimit lim;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &lim), 0);
+    if (lim.rlim_max != RLIM_INFINITY && lim.rlim_max < 1200) GTEST_SKIP() << "descriptor limit too low";
+    rlimit raised = lim;
+    if (raised.rlim_cur == RLIM_INFINITY || raised.rlim_cur < 1200) raised.rlim_cur = 1200;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &raised), 0);
+    std::vector<int> fillers;
+    for (;;)
+    {
+        int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd < 0) break;
+        if (fd >= 1100)
+        {
+            close(fd);
+            break;
+        }
+        fillers.push_back(fd);
+    }
+    u16 port = free_port();
+    {
+        Recorder r;
+        ASSERT_EQ(r.open(lo(5), port, 0), 0);
+        ASSERT_GE(r.rx_fd(), 1024);
+        ASSERT_GE(r.tx_fd(), 1024);
+        Peer peer(lo(6));
+        ASSERT_TRUE(peer.send_to(lo(5), port, 9, 3));
+        ASSERT_TRUE(r.wait_for(1));
+        EXPECT_EQ(r.snapshot()[0].from, lo(6));
+    }
+    for (int fd : fillers)
+        close(fd);
+    setrlimit(RLIMIT_NOFILE, &lim);
 }

@@ -1,9 +1,14 @@
+#include "cmn/os/tc_file.h"
 #include "cmn/util/tc_debug.h"
 #include "cmn/util/tc_xml_data.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -130,6 +135,22 @@ const tsXmlStateRow* Reader::get_schema()
     return null_schema ? nullptr : schema;
 }
 
+// Keeps the length of the value of doc's attribute a.
+class ValueReader : public Reader
+{
+public:
+    size_t got = 0;
+    const tsXmlStateRow* get_schema() override;
+    static void value(tcXmlData* r, const char* v, int) { static_cast<ValueReader*>(r)->got = strlen(v); }
+};
+const tsXmlAttrRow value_attrs[] = {{"a", 0, &ValueReader::value}, {nullptr, 0, nullptr}};
+const tsXmlElemRow value_elems[] = {{"doc", value_attrs, nullptr}, {nullptr, nullptr, nullptr}};
+const tsXmlStateRow value_rows[] = {{0, value_elems, nullptr}, {-1, nullptr, nullptr}};
+const tsXmlStateRow* ValueReader::get_schema()
+{
+    return value_rows;
+}
+
 class XmlData : public ::testing::Test
 {
 protected:
@@ -214,19 +235,35 @@ TEST_F(XmlData, NestingLimit)
     EXPECT_EQ(0, r2.loads);
 }
 
-TEST_F(XmlData, ReadsInPiecesOf1000Bytes)
+TEST_F(XmlData, LongTokensLoadFastAndOversizedFilesAreRefused)
 {
-    std::string doc = "<doc>";
-    doc += std::string(1000 - doc.size() - 3, ' ');
-    doc += "<item a='split'/>"; // the element straddles the first piece boundary
-    std::string tail = "</doc>";
-    doc += std::string(2500 - doc.size() - tail.size(), '\n') + tail;
-    ASSERT_EQ(2500u, doc.size());
-    Reader r;
-    EXPECT_EQ(0, read(r, file("big.xml", doc.c_str())));
-    EXPECT_EQ((std::vector<int>{1000, 1000, 500}), r.pieces);
-    EXPECT_EQ("doc;item;attr1=split;/item;/doc;", r.events);
+    // One 4 MB attribute: fed in small pieces, expat rescans it at every piece (seconds to minutes).
+    const size_t big = 4u << 20;
+    QByteArray doc = "<doc a='" + QByteArray(int(big), 'v') + "'/>";
+    ValueReader r;
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(0, read(r, file("long.xml", doc)));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+    EXPECT_EQ(big, r.got);
 
+    // Past the cap the read stops at once, without reading the rest of the file.
+    LogCapture log;
+    QByteArray huge = "<doc>" + QByteArray(FILE_READ_CAP, ' ') + "</doc>";
+    ValueReader h;
+    QString p = file("huge.xml", huge);
+    EXPECT_EQ(-1, read(h, p));
+    EXPECT_TRUE(log.has("XML file too large: " + p.toStdString()));
+    size_t bytes = 0;
+    for (int n : h.pieces)
+        bytes += size_t(n);
+    EXPECT_EQ(size_t(FILE_READ_CAP) + 1, bytes);
+    EXPECT_EQ(2, h.clears);
+
+    // An element that no piece boundary can split is still handled once; a null schema reads anything.
+    std::string pad = "<doc>" + std::string(XML_READ_PIECE - 8, ' ') + "<item a='split'/></doc>";
+    Reader s;
+    EXPECT_EQ(0, read(s, file("split.xml", pad.c_str())));
+    EXPECT_EQ("doc;item;attr1=split;/item;/doc;", s.events);
     Reader any;
     any.null_schema = true;
     std::string deep;
@@ -326,46 +363,63 @@ TEST_F(XmlData, FailedFlushKeepsTheOldFileAndTheDirtyFlag)
     }
 }
 
-TEST_F(XmlData, ExternalEntitiesStayInTheFolder)
+TEST_F(XmlData, ExternalEntitiesStayInTheFolderAndFailTheDocument)
 {
     ASSERT_TRUE(QDir(tmp.path()).mkpath("skin/sub"));
     file("outside.xml", "<item a='outside'/>");
     file("skin/part.xml", "<item a='part'/>");
     file("skin/lines.xml", "\n\n<item/>");
     file("skin/sub/inner.xml", "<item a='inner'/>");
+    file("skin/open.xml", "<item a='open'>");           // leaves its element open
+    file("skin/broken.xml", "<item a='1'/><item a=/>"); // a syntax error after a good element
     QFile::link(tmp.path() + "/outside.xml", tmp.path() + "/skin/link.xml");
+    ASSERT_EQ(0, mkfifo((tmp.path() + "/skin/fifo.xml").toUtf8().constData(), 0600));
+    ASSERT_TRUE(QDir(tmp.path()).mkpath("skin/dir.xml"));
 
     struct
     {
         std::string system_id;
         int result;
+        bool refused;
         const char* events;
     } cases[] = {
-        {"part.xml", 0, "doc;item;attr1=part;/item;/doc;"},
-        {"lines.xml", 0, "doc;item;/item;/doc;"},
-        {"sub/inner.xml", 0, "doc;item;attr1=inner;/item;/doc;"},
-        {"../outside.xml", -1, "doc;"},
-        {"sub/../../outside.xml", -1, "doc;"},
-        {(tmp.path() + "/outside.xml").toStdString(), -1, "doc;"},
-        {"file://" + (tmp.path() + "/outside.xml").toStdString(), -1, "doc;"},
-        {"link.xml", -1, "doc;"},
-        {"main.xml", -1, "doc;"},        // itself
-        {"missing.xml", 0, "doc;/doc;"}, // logged inside, the outer file goes on
+        {"part.xml", 0, false, "doc;item;attr1=part;/item;item;/item;/doc;"},
+        {"lines.xml", 0, false, "doc;item;/item;item;/item;/doc;"},
+        {"sub/inner.xml", 0, false, "doc;item;attr1=inner;/item;item;/item;/doc;"},
+        {"../outside.xml", -1, true, "doc;"},
+        {"sub/../../outside.xml", -1, true, "doc;"},
+        {(tmp.path() + "/outside.xml").toStdString(), -1, true, "doc;"},
+        {"file://" + (tmp.path() + "/outside.xml").toStdString(), -1, true, "doc;"},
+        {"link.xml", -1, true, "doc;"},
+        {"main.xml", -1, true, "doc;"}, // itself
+        // the later <item> must not be read as a child of what the entity left open
+        {"open.xml", -1, false, "doc;item;attr1=open;"},
+        {"broken.xml", -1, false, "doc;item;attr1=1;/item;"},
+        {"missing.xml", -1, false, "doc;"},
+        {"fifo.xml", -1, false, "doc;"}, // would block the reader for ever
+        {"dir.xml", -1, false, "doc;"},
     };
+    alarm(20); // a read that blocks ends the test rather than hanging it
     for (auto& c : cases)
     {
         LogCapture log;
-        std::string doc = "<!DOCTYPE doc [<!ENTITY e SYSTEM '" + c.system_id + "'>]><doc>&e;</doc>";
+        std::string doc = "<!DOCTYPE doc [<!ENTITY e SYSTEM '" + c.system_id + "'>]><doc>&e;<item/></doc>";
         Reader r;
         EXPECT_EQ(c.result, read(r, file("skin/main.xml", doc.c_str()))) << c.system_id;
         EXPECT_EQ(c.events, r.events) << c.system_id;
         if (c.system_id == "lines.xml")
         {
-            EXPECT_EQ(std::vector<int>{3}, r.lines); // the line inside the entity's own file
+            EXPECT_EQ((std::vector<int>{3, 1}), r.lines); // the line inside the entity's own file
         }
-        EXPECT_EQ(c.result != 0, log.has_prefix("Refused external entity " + c.system_id + ": "))
-            << c.system_id;
+        EXPECT_EQ(c.refused, log.has_prefix("Refused external entity " + c.system_id + ": ")) << c.system_id;
     }
+    // A FIFO named as the document itself.
+    LogCapture log;
+    Reader f;
+    QString fifo = tmp.path() + "/skin/fifo.xml";
+    EXPECT_EQ(-1, read(f, fifo));
+    EXPECT_TRUE(log.has("Failed to open file: " + fifo.toStdString()));
+    alarm(0);
 }
 
 TEST_F(XmlData, EntityCyclesAndChainsAreCut)
@@ -377,7 +431,7 @@ TEST_F(XmlData, EntityCyclesAndChainsAreCut)
                                  "<doc>&b;</doc>");
     Reader r;
     EXPECT_EQ(-1, read(r, main));
-    EXPECT_EQ("doc;item;attr1=b;/item;/doc;", r.events); // the outer file goes on, the read fails
+    EXPECT_EQ("doc;item;attr1=b;/item;", r.events); // the refusal ends both files
     EXPECT_TRUE(log.has("Refused external entity a.xml: refers to itself"));
 
     // A chain of distinct files stops at the entity depth limit.
