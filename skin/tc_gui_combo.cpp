@@ -276,10 +276,13 @@ void tcGuiCombo::paint(QPainter* painter)
             shown = user_text.to_qstring();
         else if (selected >= 0 && selected < items.size())
             shown = items[selected];
-        painter->setPen(colors.fg);
-        if (list_qfont) painter->setFont(*list_qfont);
-        painter->drawText(QRect(x + 3, y, w - 3, h),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextIncludeTrailingSpaces, shown);
+        tsTextLook look;
+        look.text = shown;
+        look.font = list_qfont ? *list_qfont : painter->font();
+        look.color = colors.fg;
+        look.flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextIncludeTrailingSpaces;
+        look.box = QRect(0, 0, w - 3, h);
+        value_cache_.paint(painter, QPoint(x + 3, y), look);
     }
     if (arrow) arrow->draw_section(painter, x + w - arrow_w, y, arrow_section());
     painter->setClipping(false);

@@ -349,12 +349,14 @@ void tcGuiObject::paint_text(QPainter* painter, int align, int offset, int dx, i
         look.by_line = true;
         look.line_space = line_space();
     }
-    if (a != 0)
-        text_cache_.reset(); // turned texts are drawn directly
-    else if (!text_cache_)
-        text_cache_.reset(new tcTextCache);
-    if (a != 0 || !text_cache_->draw(painter, anchor, look))
+    if (a == 0)
     {
+        if (!text_cache_) text_cache_.reset(new tcTextCache);
+        text_cache_->paint(painter, anchor, look);
+    }
+    else
+    {
+        text_cache_.reset(); // turned texts are drawn directly
         painter->save();
         painter->translate(anchor);
         painter->rotate((360 - a) % 360);

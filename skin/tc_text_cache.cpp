@@ -92,8 +92,24 @@ bool tcTextCache::draw(QPainter* painter, const QPoint& anchor, const tsTextLook
         }
     }
     if (image_.isNull()) return true; // nothing to draw
+    const QPoint at((int)ax + offset_.x(), (int)ay + offset_.y());
+    if (t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy()))
+    {
+        // Device pixels are painter pixels moved by whole pixels: no transform to change.
+        painter->drawImage(at - QPoint((int)t.dx(), (int)t.dy()), image_);
+        return true;
+    }
     painter->setWorldTransform(QTransform());
-    painter->drawImage(QPoint((int)ax + offset_.x(), (int)ay + offset_.y()), image_);
+    painter->drawImage(at, image_);
     painter->setWorldTransform(t);
     return true;
+}
+
+void tcTextCache::paint(QPainter* painter, const QPoint& anchor, const tsTextLook& look)
+{
+    if (draw(painter, anchor, look)) return;
+    painter->save();
+    painter->translate(anchor);
+    render(painter, look);
+    painter->restore();
 }

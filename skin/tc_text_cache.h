@@ -38,6 +38,8 @@ public:
     // Draws the look with its box placed at anchor (painter coordinates). False when the
     // painter's transform cannot take a blit (rotation, shear): the caller draws directly.
     bool draw(QPainter* painter, const QPoint& anchor, const tsTextLook& look);
+    // Through the cache, or directly where the painter cannot take a blit.
+    void paint(QPainter* painter, const QPoint& anchor, const tsTextLook& look);
     // Draws the look directly, with the painter's origin at the anchor; what the cache holds.
     static void render(QPainter* painter, const tsTextLook& look);
     void clear();

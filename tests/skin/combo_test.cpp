@@ -276,3 +276,31 @@ TEST(ChoiceCaption, CaptionInkLiesInsideItsBounds)
             << "ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
     }
 }
+
+TEST_F(ComboTest, BoxTextFollowsTheSelectionAndTheUserText)
+{
+    tcGuiCombo* d = combo("drop", 7, 3);
+    tcGuiCombo* u = s.get<tcGuiCombo>("user", 8);
+    auto box = [](tcGuiCombo* c)
+    {
+        QImage out(400, 300, QImage::Format_RGB32);
+        out.fill(Qt::white);
+        QPainter p(&out);
+        c->paint(&p);
+        p.end();
+        return out.copy(c->obj_rect);
+    };
+    const QImage first = box(d);
+    d->set_index(1, false);
+    const QImage second = box(d);
+    EXPECT_NE(first, second);
+    d->set_index(0, false);
+    EXPECT_EQ(first, box(d));
+
+    u->set_user_text("12.5");
+    const QImage a = box(u);
+    u->set_user_text("-3.0");
+    EXPECT_NE(a, box(u));
+    u->set_user_text("12.5");
+    EXPECT_EQ(a, box(u));
+}
