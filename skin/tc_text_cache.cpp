@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -24,7 +25,9 @@ template <typename Each> void each_line(const tsTextLook& look, Each each)
         each(look.box.translated(0, i * look.line_space), lines[i]);
 }
 
-// Painter units the drawing can reach, relative to the anchor.
+// Painter units the drawing can reach, relative to the anchor: the laid-out lines and what
+// glyphs reach past their advances (bearings, antialiasing, hinting at other scales). Kept
+// tight: every pixel of it is blended on each paint.
 QRect reach(const tsTextLook& look)
 {
     QRect r;
@@ -34,11 +37,11 @@ QRect reach(const tsTextLook& look)
         return r;
     }
     const QFontMetrics fm(look.font);
-    each_line(look, [&](const QRect& box, const QString& line)
-              { r |= box | fm.boundingRect(box, look.flags, line); });
-    // Glyphs reach past their advances (italics, antialiasing, hinting at other scales).
-    const int m = fm.height() / 2 + 2;
-    return r.adjusted(-m, -m, m, m);
+    each_line(look,
+              [&](const QRect& box, const QString& line) { r |= fm.boundingRect(box, look.flags, line); });
+    const int mx = std::max({0, -fm.minLeftBearing(), -fm.minRightBearing()}) + 2 + r.width() / 20;
+    const int my = 2 + fm.height() / 8;
+    return r.adjusted(-mx, -my, mx, my);
 }
 } // namespace
 

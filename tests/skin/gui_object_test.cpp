@@ -460,10 +460,26 @@ TEST(SkinObject, DrawnTextMatchesDirectDrawing)
     tcTestObject* o = add_test_object(b.bench, "o", 13, 9, 150, 30);
     o->set_font(b.bench.get_font(HBGUI_HFONT));
     o->text_color = QColor(30, 60, 200);
-    o->set_text("Wide gain 12.5 dB");
-    for (float scale : {1.0f, 2.0f, 1.5f})
+    const QString text = "jWide gain 12.5 dBf"; // glyphs that reach past their advances
+    o->set_text(text.toUtf8().constData());
+    tcGuiFont italic("italic");
+    italic.set_size(18);
+    italic.set_italic(true);
+    struct Case
     {
-        SCOPED_TRACE(scale);
+        tcGuiFont* font;
+        float scale;
+    };
+    const Case cases[] = {{b.bench.get_font(HBGUI_HFONT), 1.0f},
+                          {b.bench.get_font(HBGUI_HFONT), 2.0f},
+                          {b.bench.get_font(HBGUI_HFONT), 1.5f},
+                          {&italic, 1.0f},
+                          {&italic, 2.0f}};
+    for (const Case& c : cases)
+    {
+        const float scale = c.scale;
+        o->set_font(c.font);
+        SCOPED_TRACE(QString("scale %1, %2").arg(scale).arg(c.font->name).toStdString());
         QImage cached(400, 120, QImage::Format_RGB32), direct(400, 120, QImage::Format_RGB32);
         cached.fill(Qt::white);
         direct.fill(Qt::white);
@@ -477,7 +493,7 @@ TEST(SkinObject, DrawnTextMatchesDirectDrawing)
             p.scale(scale, scale);
             p.setFont(*o->qfont);
             p.setPen(o->text_color);
-            p.drawText(QRect(13, 9, 150, 30), o->text_flags | o->alignment, "Wide gain 12.5 dB");
+            p.drawText(QRect(13, 9, 150, 30), o->text_flags | o->alignment, text);
         }
         int worst = 0, inked = 0;
         for (int y = 0; y < cached.height(); y++)
