@@ -46,6 +46,8 @@ void tcComboPopup::mousePressEvent(QMouseEvent* event)
         last_y = event->pos().y();
         return;
     }
+    // The row under the press: a touch press comes without a move before it.
+    hot_row = row_at(event->pos().y());
     hide();
     if (hot_row >= 0 && hot_row < p.items.size())
     {
@@ -68,7 +70,7 @@ void tcComboPopup::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     if (on_strip(event->pos().x())) return;
-    int row = py / p.row_h + first;
+    int row = row_at(py);
     if (row != hot_row)
     {
         hot_row = row;

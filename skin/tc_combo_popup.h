@@ -51,4 +51,5 @@ protected:
 
 private:
     bool on_strip(int px) const { return scrolls && px >= p.width - p.strip_w; }
+    int row_at(int py) const { return py / p.row_h + first; }
 };

@@ -10,6 +10,12 @@
 #include <QPainter>
 #include <cstring>
 
+namespace
+{
+// The caption's alignment: left and top.
+const int k_caption_align = 33;
+} // namespace
+
 tcGuiCombo::tcGuiCombo(const char* name, tcBench* bench, int serial)
     : tcGuiObject(name, bench, serial, GUI_TYPE_COMBO), user_text("--------"),
       pattern(tcGuiDisplay::k_default_pattern)
@@ -98,11 +104,11 @@ void tcGuiCombo::create()
         h = arrow->section_h();
     }
     obj_rect = QRect(x, y, w, h);
-    // The caption stands 12 pixels above the combo unless the skin placed it; placed before
-    // the layout so that its bounds are where it is drawn.
+    // The caption stands 12 pixels above unless the skin placed it. It is laid out as it
+    // is painted (left and top), so that its bounds are where it is drawn.
     if (!text_x_given) text_x = 0;
     if (!text_y_given) text_y = -12;
-    layout_text(132);
+    layout_text(k_caption_align);
 }
 
 void tcGuiCombo::hide()
@@ -270,14 +276,17 @@ void tcGuiCombo::paint(QPainter* painter)
             shown = user_text.to_qstring();
         else if (selected >= 0 && selected < items.size())
             shown = items[selected];
-        painter->setPen(colors.fg);
-        if (list_qfont) painter->setFont(*list_qfont);
-        painter->drawText(QRect(x + 3, y, w - 3, h),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextIncludeTrailingSpaces, shown);
+        tsTextLook look;
+        look.text = shown;
+        look.font = list_qfont ? *list_qfont : painter->font();
+        look.color = colors.fg;
+        look.flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextIncludeTrailingSpaces;
+        look.box = QRect(0, 0, w - 3, h);
+        value_cache_.paint(painter, QPoint(x + 3, y), look);
     }
     if (arrow) arrow->draw_section(painter, x + w - arrow_w, y, arrow_section());
     painter->setClipping(false);
-    paint_text(painter, 33, 0, 0, 0);
+    paint_text(painter, k_caption_align, 0, 0, 0);
     paint_focus(painter);
     painter->restore();
 }

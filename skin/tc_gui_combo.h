@@ -4,6 +4,7 @@
 
 #include "skin/tc_gui_list_colors.h"
 #include "skin/tc_gui_object.h"
+#include "skin/tc_text_cache.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -80,5 +81,6 @@ public:
     void paint(QPainter* painter) override;
 
 private:
+    tcTextCache value_cache_; // the box text, drawn once per look
     void roll(int step);
 };

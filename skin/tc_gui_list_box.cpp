@@ -7,6 +7,12 @@
 #include <QPainter>
 #include <cstring>
 
+namespace
+{
+// The caption's alignment: left and top.
+const int k_caption_align = 33;
+} // namespace
+
 tcGuiListbox::tcGuiListbox(const char* name, tcBench* bench, int serial)
     : tcGuiObject(name, bench, serial, GUI_TYPE_LISTBOX)
 {
@@ -69,9 +75,11 @@ void tcGuiListbox::create()
     list_w = w - strip_w;
     rows = h / row_h;
     obj_rect = QRect(x, y, w, h);
+    // The caption stands 12 pixels above unless the skin placed it. It is laid out as it
+    // is painted (left and top), so that its bounds are where it is drawn.
     if (!text_x_given) text_x = 0;
     if (!text_y_given) text_y = -12;
-    layout_text(132);
+    layout_text(k_caption_align);
 }
 
 void tcGuiListbox::set_text_x(int v)
@@ -180,7 +188,7 @@ void tcGuiListbox::paint(QPainter* painter)
     painter->setClipping(false);
     QColor caption = text_color;
     text_color = colors.fg;
-    paint_text(painter, 33, 0, 0, 0);
+    paint_text(painter, k_caption_align, 0, 0, 0);
     text_color = caption;
     paint_focus(painter);
     painter->restore();

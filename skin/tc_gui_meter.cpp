@@ -314,17 +314,16 @@ void tcGuiMeter::paint_over(QPainter* p, unsigned c)
 void tcGuiMeter::paint_labels(QPainter* p)
 {
     const tsStyle& s = k_styles[style];
-    p->save();
-    p->setPen(text_color);
-    p->setBackgroundMode(Qt::TransparentMode);
-    if (bench && bench->default_font) p->setFont(*bench->default_font);
+    tsTextLook look;
+    look.font = bench && bench->default_font ? *bench->default_font : p->font();
+    look.color = text_color;
+    look.flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip;
     for (int i = 0; i < LABEL_COUNT; i++)
     {
         if (!s.labels[i][0]) continue;
-        p->drawText(QRect(x + text_x + label_x[i], y + text_y + label_y[i], 0, 0),
-                    Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, QString::fromLatin1(s.labels[i]));
+        look.text = QString::fromLatin1(s.labels[i]);
+        label_cache[i].paint(p, QPoint(x + text_x + label_x[i], y + text_y + label_y[i]), look);
     }
-    p->restore();
 }
 
 void tcGuiMeter::paint(QPainter* painter)

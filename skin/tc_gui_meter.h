@@ -4,6 +4,7 @@
 #pragma once
 
 #include "skin/tc_gui_object.h"
+#include "skin/tc_text_cache.h"
 
 class tcGuiImage;
 
@@ -111,6 +112,8 @@ private:
     void paint_bar(QPainter* p, unsigned c);
     void paint_over(QPainter* p, unsigned c);
     void paint_labels(QPainter* p);
+    // The printed scale, drawn once and blitted on the frequent bar repaints.
+    tcTextCache label_cache[LABEL_COUNT];
     // Strip section sizes of a meter image, with the six-section warning.
     void measure_strip(tcGuiImage* image, const char* warning, int* sw, int* sh);
 };

@@ -3,6 +3,7 @@
 #include "skin/tc_bench.h"
 #include "skin/tc_gui_font.h"
 #include "skin/tc_gui_image.h"
+#include "skin/tc_text_cache.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -97,7 +98,8 @@ void tcGuiObject::set_text(const char* t)
     if (text == t) return;
     text = t;
     if (visible) invalidate();
-    layout_text(alignment);
+    // Before create the layout would be thrown away: create lays the text out.
+    if (created) layout_text(alignment);
     if (visible) invalidate();
 }
 
@@ -322,27 +324,45 @@ void tcGuiObject::paint_text(QPainter* painter, int align, int offset, int dx, i
 {
     if (text.len == 0 || !painter) return;
     const int a = normalise_angle(font ? font->angle : 0);
-    painter->save();
-    painter->setBackgroundMode(Qt::TransparentMode);
-    painter->setPen(text_color);
-    if (qfont)
-        painter->setFont(*qfont);
-    else if (bench && bench->default_font)
-        painter->setFont(*bench->default_font);
+    if (!(text_source_ == text))
+    {
+        text_source_ = text;
+        qtext_ = text.to_qstring();
+    }
+    tsTextLook look;
+    look.text = qtext_;
+    look.font = qfont ? *qfont : (bench && bench->default_font ? *bench->default_font : painter->font());
+    look.color = text_color;
+    QPoint anchor;
     if (a == 0 && text_w != 0 && text_h != 0)
     {
-        painter->drawText(text_bounds, align, text.to_qstring());
+        // The whole text in the text bounds; offset, dx and dy do not apply here.
+        anchor = text_bounds.topLeft();
+        look.box = QRect(QPoint(0, 0), text_bounds.size());
+        look.flags = align;
     }
     else
     {
-        painter->translate(x + text_x + offset + dx, y + text_y + offset + dy);
-        painter->rotate((360 - a) % 360);
-        const QStringList lines = text.to_qstring().split(QLatin1Char('\n'));
-        const int space = line_space();
-        for (int i = 0; i < lines.size(); i++)
-            painter->drawText(QRect(0, i * space, w, h), text_flags | align, lines[i]);
+        anchor = QPoint(x + text_x + offset + dx, y + text_y + offset + dy);
+        look.box = QRect(0, 0, w, h);
+        look.flags = text_flags | align;
+        look.by_line = true;
+        look.line_space = line_space();
     }
-    painter->restore();
+    if (a == 0)
+    {
+        if (!text_cache_) text_cache_.reset(new tcTextCache);
+        text_cache_->paint(painter, anchor, look);
+    }
+    else
+    {
+        text_cache_.reset(); // turned texts are drawn directly
+        painter->save();
+        painter->translate(anchor);
+        painter->rotate((360 - a) % 360);
+        tcTextCache::render(painter, look);
+        painter->restore();
+    }
     if (g_debug_skin_text)
     {
         painter->save();

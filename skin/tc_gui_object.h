@@ -6,6 +6,9 @@
 #include <QColor>
 #include <QList>
 #include <QRect>
+#include <QString>
+
+#include <memory>
 
 class QFont;
 class QPainter;
@@ -14,6 +17,7 @@ class tcBench;
 class tcGuiFont;
 class tcGuiImage;
 class tcGuiObject;
+class tcTextCache;
 
 // Widget callbacks, installed by the widget's owner; a null pointer means no call.
 typedef void (*tcGuiValueCallback)(void* context, int control_id, int value);
@@ -191,6 +195,12 @@ public:
     static int normalise_angle(int angle);
     // Line spacing of the object's font (the font record's space; 10 without a record).
     int line_space() const;
+
+private:
+    // The text drawn once at the painter's scale; rebuilt when its look changes.
+    std::unique_ptr<tcTextCache> text_cache_;
+    tcString text_source_; // the text qtext_ was converted from
+    QString qtext_;
 };
 
 // List of objects in creation order; paint and hit-test order is list order.

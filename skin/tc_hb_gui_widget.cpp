@@ -8,8 +8,14 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 #include <QWheelEvent>
+
+namespace
+{
+const int k_max_paint_rects = 64;
+} // namespace
 
 tcHBGuiWidget::tcHBGuiWidget(QWidget* parent) : QWidget(parent)
 {
@@ -179,8 +185,23 @@ void tcHBGuiWidget::paintEvent(QPaintEvent* event)
 {
     if (!bench) return;
     QPainter painter(this);
-    QRect area = event->rect();
-    bench->paint(&painter, area);
+    const QRegion& region = event->region();
+    // Each changed rectangle on its own under a plain clip: a paint clipped to a region of
+    // many rectangles takes Qt off its fast blits. A region of very many rectangles is
+    // painted whole, so that the objects are not walked once for each of them.
+    const int n = region.rectCount();
+    if (n <= 1 || n > k_max_paint_rects)
+    {
+        QRect area = event->rect();
+        bench->paint(&painter, area);
+    }
+    else
+        for (const QRect& r : region)
+        {
+            painter.setClipRect(r);
+            QRect area = r;
+            bench->paint(&painter, area);
+        }
     painter.end();
 }
 

@@ -117,6 +117,7 @@ inline tcTestObject* add_test_object(tcTestBench& b, const char* name, int px, i
 {
     tcTestObject* o = new tcTestObject(name, &b, b.serial_counter++);
     o->place(px, py, pw, ph);
+    o->created = true;
     o->visible = true;
     b.add_object(o);
     return o;

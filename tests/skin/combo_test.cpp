@@ -221,3 +221,86 @@ TEST_F(ComboTest, ScaledSkinOpensTheListAtHostPixels)
     EXPECT_EQ(QSize(120, 4 * 30), d->popup->size());
     EXPECT_EQ(s.host.mapToGlobal(QPoint(20, 180)), d->popup->frameGeometry().topLeft());
 }
+
+TEST_F(ComboTest, PressWithoutAMoveTakesTheRowUnderIt)
+{
+    // A touch press arrives with no move before it.
+    tcGuiCombo* d = combo("drop", 7, 10);
+    struct Case
+    {
+        int y;
+        const char* reported;
+    };
+    for (const Case& c : {Case{45, "v 7 2"}, Case{5, "v 7 0"}, Case{65, "v 7 3"}})
+    {
+        SCOPED_TRACE(c.y);
+        s.log.clear();
+        s.click(65, 110);
+        ASSERT_TRUE(d->popup && d->popup->isVisible());
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(20, c.y), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(d->popup, &e);
+        EXPECT_FALSE(d->popup->isVisible());
+        EXPECT_EQ(c.reported, s.log.joined());
+    }
+}
+
+// The captions of combos and list boxes stand above them; they must be drawn inside their
+// own bounds, or a repaint of the widget leaves them half drawn.
+TEST(ChoiceCaption, CaptionInkLiesInsideItsBounds)
+{
+    tsCtlSkin s{R"(<image id="arrows" file="arrows.png" sections="7"/>
+<combo id="drop" type="DROP"><position x="40" y="60" w="90" h="40"/><bitmap image="arrows"/>
+  <text value="Combo caption"/></combo>
+<listbox id="list"><position x="200" y="60" w="90" h="60"/><text value="List caption"/></listbox>
+)",
+                {"arrows:10:20:7"}};
+    ASSERT_EQ(0, s.build_result);
+    for (const char* name : {"drop", "list"})
+    {
+        SCOPED_TRACE(name);
+        tcGuiObject* o = s.bench->find_object(name);
+        ASSERT_TRUE(o);
+        QImage out(400, 300, QImage::Format_RGB32);
+        out.fill(Qt::white);
+        QPainter p(&out);
+        o->paint(&p);
+        p.end();
+        QRect ink;
+        for (int y = 0; y < out.height(); y++)
+            for (int x = 0; x < out.width(); x++)
+                if (!o->obj_rect.contains(x, y) && out.pixel(x, y) != QColor(Qt::white).rgb())
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(o->text_bounds.contains(ink))
+            << "ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    }
+}
+
+TEST_F(ComboTest, BoxTextFollowsTheSelectionAndTheUserText)
+{
+    tcGuiCombo* d = combo("drop", 7, 3);
+    tcGuiCombo* u = s.get<tcGuiCombo>("user", 8);
+    auto box = [](tcGuiCombo* c)
+    {
+        QImage out(400, 300, QImage::Format_RGB32);
+        out.fill(Qt::white);
+        QPainter p(&out);
+        c->paint(&p);
+        p.end();
+        return out.copy(c->obj_rect);
+    };
+    const QImage first = box(d);
+    d->set_index(1, false);
+    const QImage second = box(d);
+    EXPECT_NE(first, second);
+    d->set_index(0, false);
+    EXPECT_EQ(first, box(d));
+
+    u->set_user_text("12.5");
+    const QImage a = box(u);
+    u->set_user_text("-3.0");
+    EXPECT_NE(a, box(u));
+    u->set_user_text("12.5");
+    EXPECT_EQ(a, box(u));
+}

@@ -6,6 +6,9 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -375,4 +378,133 @@ TEST(SkinObject, PaintTextRotatesAndOutlinesOnRequest)
     p.end();
     g_debug_skin_text = false;
     EXPECT_EQ(QColor(Qt::cyan), QColor(out.pixel(o->text_bounds.topLeft())));
+}
+
+// Texts are drawn once and blitted afterwards: every change of what decides their look must
+// show on the next paint, as a freshly made object with the same settings paints it.
+TEST(SkinObject, DrawnTextFollowsEveryChangeOfItsLook)
+{
+    Built b;
+    tcGuiFont other("other");
+    other.set_size(16);
+    tcTestObject* o = add_test_object(b.bench, "o", 10, 10, 120, 30);
+    o->set_font(b.bench.get_font(HBGUI_HFONT));
+    o->alignment = Qt::AlignTop | Qt::AlignHCenter;
+    o->text_color = Qt::black;
+    o->set_text("Level");
+    float scale = 1;
+    auto render = [&](tcGuiObject* obj)
+    {
+        QImage out(400, 160, QImage::Format_RGB32);
+        out.fill(Qt::white);
+        QPainter p(&out);
+        p.scale(scale, scale);
+        obj->paint_text(&p, obj->alignment, 0, 0, 0);
+        return out;
+    };
+    int fresh_count = 0;
+    auto fresh = [&]
+    {
+        tcTestObject* f =
+            add_test_object(b.bench, QString("f%1").arg(fresh_count++).toUtf8().constData(), 0, 0, 1, 1);
+        f->inherit(o);
+        f->layout_text(f->alignment);
+        return render(f);
+    };
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"text", [&] { o->set_text("Gain"); }},
+        {"colour", [&] { o->text_color = Qt::red; }},
+        {"font", [&] { o->set_font(&other); }},
+        {"font record changed", [&] { other.set_size(24); }},
+        {"width of a centred line", [&] { o->w = 220; }},
+        {"position", [&] { o->x += 7; }},
+        {"text box",
+         [&]
+         {
+             o->text_w = 100;
+             o->text_h = 30;
+             o->layout_text(o->alignment);
+         }},
+        {"text box width",
+         [&]
+         {
+             o->text_w = 160;
+             o->layout_text(o->alignment);
+         }},
+        {"scale", [&] { scale = 2; }},
+        {"fractional scale", [&] { scale = 1.5f; }},
+    };
+    QImage before = render(o);
+    EXPECT_EQ(fresh(), before);
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.what);
+        s.change();
+        const QImage now = render(o);
+        EXPECT_NE(before, now);
+        EXPECT_EQ(fresh(), now);
+        before = now;
+    }
+}
+
+// The blitted text is the text drawn in place.
+TEST(SkinObject, DrawnTextMatchesDirectDrawing)
+{
+    Built b;
+    tcTestObject* o = add_test_object(b.bench, "o", 13, 9, 150, 30);
+    o->set_font(b.bench.get_font(HBGUI_HFONT));
+    o->text_color = QColor(30, 60, 200);
+    const QString text = "jWide gain 12.5 dBf"; // glyphs that reach past their advances
+    o->set_text(text.toUtf8().constData());
+    tcGuiFont italic("italic");
+    italic.set_size(18);
+    italic.set_italic(true);
+    struct Case
+    {
+        tcGuiFont* font;
+        float scale;
+    };
+    const Case cases[] = {{b.bench.get_font(HBGUI_HFONT), 1.0f},
+                          {b.bench.get_font(HBGUI_HFONT), 2.0f},
+                          {b.bench.get_font(HBGUI_HFONT), 1.5f},
+                          {&italic, 1.0f},
+                          {&italic, 2.0f}};
+    for (const Case& c : cases)
+    {
+        const float scale = c.scale;
+        o->set_font(c.font);
+        SCOPED_TRACE(QString("scale %1, %2").arg(scale).arg(c.font->name).toStdString());
+        QImage cached(400, 120, QImage::Format_RGB32), direct(400, 120, QImage::Format_RGB32);
+        cached.fill(Qt::white);
+        direct.fill(Qt::white);
+        {
+            QPainter p(&cached);
+            p.scale(scale, scale);
+            o->paint_text(&p, o->alignment, 0, 0, 0);
+        }
+        {
+            QPainter p(&direct);
+            p.scale(scale, scale);
+            p.setFont(*o->qfont);
+            p.setPen(o->text_color);
+            p.drawText(QRect(13, 9, 150, 30), o->text_flags | o->alignment, text);
+        }
+        int worst = 0, inked = 0;
+        for (int y = 0; y < cached.height(); y++)
+            for (int x = 0; x < cached.width(); x++)
+            {
+                const QColor c(cached.pixel(x, y)), d(direct.pixel(x, y));
+                worst = std::max({worst, std::abs(c.red() - d.red()), std::abs(c.green() - d.green()),
+                                  std::abs(c.blue() - d.blue())});
+                inked += d != QColor(Qt::white);
+            }
+        EXPECT_GT(inked, 50);
+        EXPECT_LE(worst, 8); // blending through the image may round differently
+    }
 }

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QRegion>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -27,6 +29,15 @@ public:
         tcTestSchemaBench::invalidate(area, black_out);
         if (host) host->update(skin_to_widget(area));
         return 0;
+    }
+    // Each paint's area (widget pixels, as handed in) and the painter's clip then.
+    QVector<QRect> painted;
+    QVector<QRegion> clips;
+    void paint(QPainter* painter, QRect& area) override
+    {
+        painted << area;
+        clips << painter->clipRegion();
+        tcTestSchemaBench::paint(painter, area);
     }
 };
 
@@ -350,4 +361,28 @@ TEST(HostWidget, CentresOnThePrimaryScreen)
     host.center_window();
     const QRect s = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(QPoint(s.width() / 2 - 301 / 2, s.height() / 2 - 201 / 2), host.pos());
+}
+
+TEST(HostWidget, PaintsEachChangedRectangleOnItsOwn)
+{
+    // Two changed places far apart: each is painted under its own plain clip rectangle,
+    // not their bounding rectangle under a clip of many.
+    Fixture f(1.0f);
+    const QRect a(10, 40, 20, 20), b(60, 5, 10, 10);
+    QImage out(f.host.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::black);
+    f.bench->painted.clear();
+    f.bench->clips.clear();
+    const QRegion changed = QRegion(a) + QRegion(b);
+    f.host.render(&out, changed.boundingRect().topLeft(), changed); // drawn where it stands
+    ASSERT_EQ(2, f.bench->painted.size());
+    EXPECT_EQ(QRegion(a) + QRegion(b), QRegion(f.bench->painted[0]) + QRegion(f.bench->painted[1]));
+    for (int i = 0; i < 2; i++)
+    {
+        EXPECT_EQ(1, f.bench->clips[i].rectCount());
+        EXPECT_EQ(f.bench->painted[i], f.bench->clips[i].boundingRect());
+    }
+    EXPECT_EQ(QColor(255, 0, 0), QColor(out.pixel(12, 42)));
+    EXPECT_EQ(QColor(0, 128, 0), QColor(out.pixel(62, 7)));
+    EXPECT_EQ(QColor(Qt::black), QColor(out.pixel(40, 30))); // between them: not painted
 }

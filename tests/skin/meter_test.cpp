@@ -241,6 +241,24 @@ TEST_F(MeterSkin, DefaultGeometryAndLabelBoxes)
     EXPECT_EQ(100, bars->label_y[5]);
 }
 
+TEST_F(MeterSkin, PrintedScaleFollowsTheStyle)
+{
+    // The scale's texts are drawn once and blitted: a new style must show its own.
+    const char* placed = "<position x=\"50\" y=\"60\"/><text x=\"-12\" y=\"0\" color=\"FFFFFF\"/>";
+    load(QByteArray("<meter id=\"A\">") + placed + "</meter>\n<meter id=\"B\">" + placed + "</meter>");
+    tcGuiMeter* a = meter("A");
+    tcGuiMeter* b = meter("B");
+    ASSERT_TRUE(a && b);
+    a->show(true);
+    b->show(true);
+    const QImage vu = paint(a);
+    a->set_type(tcGuiMeter::STYLE_GR15, false, 2);
+    b->set_type(tcGuiMeter::STYLE_GR15, false, 2);
+    const QImage gr = paint(a);
+    EXPECT_NE(vu, gr);
+    EXPECT_EQ(paint(b), gr);
+}
+
 TEST_F(MeterSkin, SkinTypeAndBarposSettings)
 {
     load("<meter id=\"T\"><type style=\"GR20\" clip=\"1\" vertical=\"0\" ticks=\"0\"/>"
