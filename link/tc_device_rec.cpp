@@ -109,7 +109,7 @@ void tcDeviceRec::open_file(const QString& path)
     bool link = is_link(path);
     if (link)
         dbg_print("WARNING: device record %s is a symbolic link: not read, never written\n", p.constData());
-    ini = new tcIniFile(p.constData(), path.isEmpty() || link ? INI_MODE_INERT : INI_MODE_XML);
+    ini = new tcIniFile(p.constData(), path.isEmpty() || link ? INI_MODE_INERT : INI_MODE_XML, true);
 
     char buf[64];
     ini->get_string(kDevice, "IPAddr", "0.0.0.0", buf, sizeof buf);
@@ -151,8 +151,7 @@ void tcDeviceRec::write_back()
                                       QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     if (QFile::permissions(folder) & others)
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ini->flush();
-    if (QFile::exists(m_path)) QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    ini->flush(); // written 0600: the ini is private
 }
 
 void tcDeviceRec::set_access(u32 uc, u32 uf, bool ul)

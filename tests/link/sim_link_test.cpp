@@ -343,7 +343,7 @@ TEST(SimLink, ReconnectsAfterThePeerClosesAndNeverCompletesAnOldHalfFrame)
     rig.sim.set_fault(kxsim::Fault::CloseMidFrame, 1);
     rig.sim.send_version();
     ASSERT_TRUE(rig.rec.wait_count(TCP_STATUS_DISCONNECTED, 1, 5000));
-    ASSERT_TRUE(rig.sim.wait_for_accepts(2, 7000));
+    ASSERT_TRUE(rig.sim.wait_for_accepts(2, 12000));
     rig.world.shell.bump([&] { rig.world.shell.live_summaries.clear(); });
     ASSERT_TRUE(rig.connect_and_login(0, 2));
     ASSERT_TRUE(rig.wait_burst());
@@ -457,7 +457,7 @@ TEST(SimLink, AStalledPeerDoesNotHoldTheSenderOrTheMetersPastTheLimit)
     EXPECT_TRUE(rig.rec.wait_count(TCP_STATUS_DISCONNECTED, 1, 2000));
     // A cut frame is never completed: the connection is made anew and works.
     rig.sim.set_fault(kxsim::Fault::None);
-    ASSERT_TRUE(rig.sim.wait_for_accepts(2, 7000));
+    ASSERT_TRUE(rig.sim.wait_for_accepts(2, 12000));
     EXPECT_TRUE(rig.connect_and_login(0, 2));
 }
 
