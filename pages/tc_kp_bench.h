@@ -11,6 +11,7 @@
 
 class tcBenchHost;
 class tcControlGroup;
+class tcGuiImage;
 struct tsMeterMsg;
 
 class tcKPBench : public tcBenchMaster
@@ -19,6 +20,7 @@ public:
     QList<tcControlGroup*> groups; // creation order = paint and fan-out order; owned
     tcBenchHost* host = nullptr;
     int bench_width = 300, bench_height = 150; // the size of "BKGRND" once built
+    tcGuiImage* background = nullptr;          // the skin's "BKGRND", once built
     int current_page = 0;
     bool locked = false;
     u32 access_crc = 0;  // CRC-32 of the GUI access code, 0 none
@@ -29,7 +31,8 @@ public:
     // The bench of a skin folder, and the built-in one.
     tcKPBench(tcBenchHost* host, const QDir& skin_dir);
     explicit tcKPBench(tcBenchHost* host);
-    // Deletes the pages, stores the current page as [OPTIONS] CONTROL, repaints the host.
+    // Deletes the pages, stores the current page as [OPTIONS] CONTROL (only a bench that got
+    // its pages has a page to keep), repaints the host.
     ~tcKPBench() override;
 
     void nav_turn(int delta) override;

@@ -1,0 +1,11 @@
+// The Main page: frame, status displays, page buttons, preset buttons, meters and the main
+// graph; always shown beside the numbered page.
+#pragma once
+
+#include "pages/tc_control_group.h"
+
+class tcControlGroupMain : public tcControlGroup
+{
+public:
+    explicit tcControlGroupMain(tcKPBench* bench);
+};
