@@ -32,10 +32,10 @@ int main(int argc, char** argv)
     window->setup();
     tcKpWidget::publish(window);
 
+    screenshot_on_request(window); // before show: the first paint may come within it
     window->show();
     splash->finish(window);
     delete splash;
-    screenshot_on_request(window);
 
     const int result = QApplication::exec();
     delete splash_pixmap;
