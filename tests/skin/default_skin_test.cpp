@@ -3,7 +3,10 @@
 // screenshots at scale 1 and 2 in the build folder (skins/default_screenshot_s*.png).
 #include "generated_skin.h"
 #include "skin/tc_gui_button.h"
+#include "skin/tc_gui_combo.h"
 #include "skin/tc_gui_image.h"
+#include "skin/tc_gui_knob.h"
+#include "skin/tc_gui_meter.h"
 #include "skin/tc_gui_object.h"
 
 #include <QDir>
@@ -79,7 +82,8 @@ TEST(DefaultSkin, LoadsCleanlyAndFitsTheScreen)
             EXPECT_FALSE(name.find("::") != std::string::npos) << name;
             continue;
         }
-        EXPECT_TRUE(window.contains(QRect(o->x, o->y, o->w, o->h))) << name << " lies outside the window";
+        EXPECT_TRUE(window.contains(QRect(o->x, o->y, o->w, o->h)))
+            << name << " lies outside the window: " << o->x << "," << o->y << " " << o->w << "x" << o->h;
         if (name.find("::") == std::string::npos) placed << o;
     }
     // The frame's controls do not cover one another.
@@ -165,7 +169,30 @@ TEST(DefaultSkin, ScreenshotsShowThePageButtonStates)
         for (int a = 0; a < 4; a++)
             for (int b = a + 1; b < 4; b++)
                 EXPECT_NE(looks[a], looks[b]) << "states " << a << " and " << b << " look alike";
+        // For the saved look: the states and texts the program shows on line.
         input->set_state(3);
+        static_cast<tcGuiButton*>(s.bench->find_object("FLOW_SYSTEM"))->set_state(2);
+        const struct
+        {
+            const char* name;
+            const char* text;
+        } texts[] = {{"STAT_ONLINE", "Online"}, {"STAT_DEVICE", "Studio A"}, {"STAT_PRESET", "Talk Clear"}};
+        for (const auto& t : texts)
+            s.bench->find_object(t.name)->set_text(t.text);
+        const u8 level[2] = {200, 180}, peak[2] = {220, 210}, clip[2] = {0, 0};
+        for (const char* m :
+             {"METER_IN", "METER_IN2", "METER_GR", "METER_BS412_LEV", "METER_TX", "METER_AES"})
+            static_cast<tcGuiMeter*>(s.bench->find_object(m))->set_levels(level, peak, clip);
+        tcGuiKnob* knob = static_cast<tcGuiKnob*>(s.bench->find_object("HDPN_KNOB"));
+        knob->min_value = 0;
+        knob->max_value = 36;
+        knob->set_value(24);
+        for (const char* c : {"HDPN_SRC", "GR_CHOICE"})
+        {
+            tcGuiCombo* combo = static_cast<tcGuiCombo*>(s.bench->find_object(c));
+            combo->items = QStringList{"Input", "Look-ahead"};
+            combo->set_index(c[0] == 'H' ? 0 : 1, false);
+        }
         const QString png =
             QString(KX_BINARY_DIR) + QString("/skins/default_screenshot_s%1.png").arg(int(scale));
         EXPECT_TRUE(s.render().save(png, "PNG"));

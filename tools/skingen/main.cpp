@@ -201,7 +201,8 @@ private:
         case GEN_LABEL:
             line(QString("<label id=\"%1\">%2%3</label>")
                      .arg(r.id, pos(r, true),
-                          text(r, 0, 0, r.w, r.h, "cl", font(r, "F_TITLE"), hex(r.color))));
+                          text(r, 0, 0, r.w, r.h, "cl", font(r, "F_TITLE"),
+                               r.color == k_gen_clear ? QString("TRANSPARENT") : hex(r.color))));
             break;
         case GEN_FRAME:
             // Gradients are named at the top level, where the frame's lookup finds them.
@@ -242,7 +243,7 @@ private:
             else
                 img = image(size_name("check", r.w, r.h, r.color), look.checkbox(r.w, r.h, c, false), 6);
             const QString caption = button ? text(r, 0, 0, 0, 0, "cc", " dip=\"1\"" + font(r, nullptr))
-                                           : text(r, r.w + 6, 0, 80, r.h, "cl");
+                                           : text(r, r.w + 6, 0, 64, r.h, "cl");
             line(QString("<%1 id=\"%2\">%3%4<bitmap%5 image=\"%6\"/>%7</%1>")
                      .arg(el, r.id, pos(r, r.kind == GEN_NAVBUTTON), caption,
                           button ? QString(" state=\"0\"") : QString(), img,
@@ -291,10 +292,10 @@ private:
             const int ah = combo ? r.h : 20;
             const QString arrows = image(size_name("arrows", 16, ah, r.color), look.arrows(16, ah, c), 7);
             const QString colors =
-                QString("<color fg=\"E0E0E0\" bg=\"182030\" fg_list=\"C0C0C0\" bg_list=\"101820\" "
-                        "fg_select=\"FFFFFF\" bg_select=\"%1\" fg_hilite=\"000000\" "
-                        "bg_hilite=\"%2\" bg_rail=\"303840\"/>")
-                    .arg(hex(c), hex(c.lighter(160)));
+                QString("<color fg=\"%1\" bg=\"%2\" fg_list=\"%1\" bg_list=\"%3\" fg_select=\"FFFFFF\" "
+                        "bg_select=\"%4\" fg_hilite=\"000000\" bg_hilite=\"%5\" bg_rail=\"%6\"/>")
+                    .arg(hex(L.text), hex(look.display_bg), hex(look.plot_bg), hex(c), hex(c.lighter(160)),
+                         hex(look.gutter_bg));
             if (combo)
                 line(QString("<combo id=\"%1\" type=\"%2\">%3<text value=\"%4\" color=\"C_TEXT\"/>"
                              "<bitmap image=\"%5\"/>%6<drop rows=\"4\" font=\"F_SMALL\"/>%7</combo>")

@@ -32,6 +32,9 @@ enum teGenKind
     GEN_STRIP, // a named image only (id is the image's name); type: "dragger" (4) or "cell" (6)
 };
 
+// A label colour: the text is not drawn (a label that only holds a text for the code).
+const QRgb k_gen_clear = 0x01000000;
+
 struct tsGenRow
 {
     teGenKind kind;

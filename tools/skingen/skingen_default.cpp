@@ -31,6 +31,7 @@ const tsGenPanel k_panels[] = {
     {12, 108, 580, 270, GEN_PANEL_RAISED},
     {20, 116, 564, 254, GEN_PANEL_WELL},
     {12, 386, 580, 322, GEN_PANEL_RAISED},
+    {24, 430, 556, 2, GEN_PANEL_RULE},
     // The page area.
     {k_page_x, k_page_y, k_page_w, k_page_h, GEN_PANEL_RAISED},
     {k_page_x + 12, k_rule_y, k_page_w - 24, 2, GEN_PANEL_RULE},
@@ -65,12 +66,68 @@ const tsGenRow k_frame_rows[] = {
     {GEN_STRIP, "MBLimCheckbox", 0, 0, 34, 16, nullptr, k_accent, "cell"},
 };
 
-// The main page's decoration.
+// The rest of the main page: graph choices, presets, quick-save, headphones (under the graph)
+// and the meters (in the meter bay).
+const int k_mx1 = 1116, k_mx2 = 1190; // the meter bay's two columns
+const tsGenRow k_main_rows[] = {
+    {GEN_BUTTON, "GRAPH_INPUT", 24, 396, 74, 24, "INPUT", k_accent, "F_SMALL", 2},
+    {GEN_BUTTON, "GRAPH_PDOUT", 102, 396, 74, 24, "OUTPUT", k_accent, "F_SMALL", 2},
+    {GEN_CHECKBOX, "GRAPH_VIEW_AUDIO", 196, 400, 16, 16, "Spectrum", k_accent, nullptr},
+    {GEN_CHECKBOX, "GRAPH_VIEW_GR", 274, 400, 16, 16, "Gain red.", k_accent, nullptr},
+    {GEN_CHECKBOX, "GRAPH_VIEW_CNTRLS", 352, 400, 16, 16, "Controls", k_accent, nullptr},
+    {GEN_CHECKBOX, "GRAPH_VIEW_LR", 430, 400, 16, 16, "Right", k_accent, nullptr},
+    {GEN_CHECKBOX, "GRAPH_VIEW_OSCOPE", 508, 400, 16, 16, "Scope", k_accent, nullptr},
+    {GEN_BUTTON, "SAVE", 24, 470, 128, 30, "SAVE", k_accent, "F_HEAD"},
+    {GEN_BUTTON, "TAKE", 160, 470, 128, 30, "TAKE", k_accent, "F_HEAD"},
+    {GEN_BUTTON, "PRESETS", 24, 506, 128, 30, "LIBRARY", k_accent, "F_HEAD"},
+    {GEN_BUTTON, "DEVICES", 160, 506, 128, 30, "DEVICES", k_accent, "F_HEAD"},
+    {GEN_CHECKBOX, "ONLINE", 26, 548, 16, 16, "On line", k_pal_led_green, nullptr},
+    {GEN_BUTTON, "QSAVEA", 24, 612, 60, 30, "A", k_accent, "F_HEAD", 2},
+    {GEN_BUTTON, "QSAVEB", 90, 612, 60, 30, "B", k_accent, "F_HEAD", 2},
+    {GEN_BUTTON, "QSAVEAB", 160, 612, 128, 30, "B = A", k_accent, "F_HEAD"},
+    {GEN_KNOB, "HDPN_KNOB", 330, 474, 60, 60, "Level", k_accent, "RING_BAR"},
+    {GEN_COMBO, "HDPN_SRC", 412, 496, 160, 22, "Source", k_accent, "DROP"},
+    {GEN_COMBO, "GR_CHOICE", 330, 626, 160, 22, "Meter", k_accent, "DROP"},
+    // Meters: bars of 120 pixels; each meter is about 60 pixels wide with its scale.
+    {GEN_METER, "METER_IN", k_mx1, 172, 8, 120, nullptr, 0, "VUFS30"},
+    {GEN_METER, "METER_IN2", k_mx2, 172, 8, 120, nullptr, 0, "VUFS30"},
+    {GEN_CHECKBOX, "METER_IN_RANGE", k_mx1 + 2, 306, 16, 16, "60 dB", k_accent, nullptr},
+    {GEN_METER, "METER_GR", k_mx1, 364, 8, 120, nullptr, 0, "GR20"},
+    {GEN_METER, "METER_BS412_LEV", k_mx2, 364, 8, 120, nullptr, 0, "VU30"},
+    {GEN_LABEL, "METER_GR_LABEL_TITLE", k_mx1, 344, 70, 16, "GR", k_pal_text_dim, "F_SMALL"},
+    {GEN_LABEL, "METER_GR_LABEL_LEFT", k_mx1 - 1, 492, 11, 14, "L", k_pal_text_dim, "F_SMALL"},
+    {GEN_LABEL, "METER_GR_LABEL_RIGHT", k_mx1 + 11, 492, 11, 14, "R", k_pal_text_dim, "F_SMALL"},
+    // The captions the page copies into the three above; never drawn themselves.
+    {GEN_LABEL, "GR_LABEL_TITLE", k_mx1, 690, 8, 8, "GR", k_gen_clear, "F_SMALL"},
+    {GEN_LABEL, "GR_LABEL_LEFT", k_mx1 + 10, 690, 8, 8, "L", k_gen_clear, "F_SMALL"},
+    {GEN_LABEL, "GR_LABEL_RIGHT", k_mx1 + 20, 690, 8, 8, "R", k_gen_clear, "F_SMALL"},
+    {GEN_LABEL, "GR_BS_LABEL_TITLE", k_mx1 + 30, 690, 8, 8, "GR / BS412", k_gen_clear, "F_SMALL"},
+    {GEN_LABEL, "GR_BS_LABEL_LEFT", k_mx1 + 40, 690, 8, 8, "GR", k_gen_clear, "F_SMALL"},
+    {GEN_LABEL, "GR_BS_LABEL_RIGHT", k_mx1 + 50, 690, 8, 8, "BS", k_gen_clear, "F_SMALL"},
+    {GEN_METER, "METER_TX", k_mx1, 548, 8, 120, nullptr, 0, "VU30"},
+    {GEN_METER, "METER_AES", k_mx2, 548, 8, 120, nullptr, 0, "VU30"},
+};
+
+// The main page's decoration: the name plate and the captions of its sections.
+#define KX_CAPTION(id, x, y, text)                                                                           \
+    {                                                                                                        \
+        GEN_LABEL, id, x, y, 70, 16, text, k_pal_text_dim, "F_SMALL"                                         \
+    }
 const tsGenRow k_main_deco[] = {
     {GEN_LABEL, "LOGO", 22, 8, 110, 30, "KX48 PRO", k_pal_text, "F_TITLE"},
     {GEN_LABEL, "LOGO_SUB", 128, 14, 220, 18, "AM AUDIO PROCESSOR", k_pal_text_dim, "F_SMALL"},
     {GEN_LABEL, "METERS_TITLE", 1116, k_title_y, 140, 22, "LEVELS", k_pal_text, "F_HEAD"},
+    {GEN_LABEL, "PRESETS_TITLE", 24, 440, 200, 22, "PRESETS", k_pal_text, "F_HEAD"},
+    {GEN_LABEL, "QSAVE_TITLE", 24, 582, 200, 22, "QUICK SAVE", k_pal_text, "F_HEAD"},
+    {GEN_LABEL, "HDPN_TITLE", 330, 440, 200, 22, "HEADPHONES", k_pal_text, "F_HEAD"},
+    {GEN_LABEL, "GR_TITLE", 330, 582, 200, 22, "GAIN REDUCTION", k_pal_text, "F_HEAD"},
+    KX_CAPTION("IN_CAPTION", k_mx1, 154, "INPUT"),
+    KX_CAPTION("IN2_CAPTION", k_mx2, 154, "INPUT 2"),
+    KX_CAPTION("BS412_CAPTION", k_mx2, 344, "BS412"),
+    KX_CAPTION("TX_CAPTION", k_mx1, 530, "TX OUT"),
+    KX_CAPTION("AES_CAPTION", k_mx2, 530, "AES OUT"),
 };
+#undef KX_CAPTION
 
 // One title per numbered page, in its *_FREE_DRAW container.
 #define KX_PAGE_TITLE(text)                                                                                  \
@@ -91,11 +148,17 @@ const tsGenRow k_testc_deco[] = {KX_PAGE_TITLE("FACTORY TEST C")};
 #define KX_ROWS(a) a, int(sizeof(a) / sizeof(a[0]))
 // Page containers (decoration) and, after them, each page's top-level controls.
 const tsGenGroup k_groups[] = {
-    {"MAIN_FREE_DRAW", KX_ROWS(k_main_deco)},          {"CNTRL_INP_FREE_DRAW", KX_ROWS(k_inp_deco)},
-    {"CNTRL_PEQ_FREE_DRAW", KX_ROWS(k_peq_deco)},      {"CNTRL_COMP_FREE_DRAW", KX_ROWS(k_comp_deco)},
-    {"CNTRL_LIMITERS_FREE_DRAW", KX_ROWS(k_lim_deco)}, {"CNTRL_FMP_FREE_DRAW", KX_ROWS(k_out_deco)},
-    {"CNTRL_SYS_FREE_DRAW", KX_ROWS(k_sys_deco)},      {"CNTRL_TEST_FREE_DRAW", KX_ROWS(k_test_deco)},
-    {"CNTRL_TESTB_FREE_DRAW", KX_ROWS(k_testb_deco)},  {"CNTRL_TESTC_FREE_DRAW", KX_ROWS(k_testc_deco)},
+    {nullptr, KX_ROWS(k_main_rows)},
+    {"MAIN_FREE_DRAW", KX_ROWS(k_main_deco)},
+    {"CNTRL_INP_FREE_DRAW", KX_ROWS(k_inp_deco)},
+    {"CNTRL_PEQ_FREE_DRAW", KX_ROWS(k_peq_deco)},
+    {"CNTRL_COMP_FREE_DRAW", KX_ROWS(k_comp_deco)},
+    {"CNTRL_LIMITERS_FREE_DRAW", KX_ROWS(k_lim_deco)},
+    {"CNTRL_FMP_FREE_DRAW", KX_ROWS(k_out_deco)},
+    {"CNTRL_SYS_FREE_DRAW", KX_ROWS(k_sys_deco)},
+    {"CNTRL_TEST_FREE_DRAW", KX_ROWS(k_test_deco)},
+    {"CNTRL_TESTB_FREE_DRAW", KX_ROWS(k_testb_deco)},
+    {"CNTRL_TESTC_FREE_DRAW", KX_ROWS(k_testc_deco)},
 };
 
 // Colours the pages look up by name.

@@ -354,8 +354,8 @@ QImage face_knob(int size, int sections, QColor c)
     {
         const QPointF centre(i * size + size / 2.0, size / 2.0);
         // The unlit LEDs: the ring strip lights them over the knob.
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(44, 48, 54));
+        p.setPen(QPen(QColor(0, 0, 0, 150), 0.8));
+        p.setBrush(QColor(62, 68, 77));
         for (int l = 0; l < k_leds; l++)
             p.drawEllipse(led_point(size, l) + QPointF(i * size, 0), led_radius(size), led_radius(size));
         // Shadow, skirt, then the cap.
