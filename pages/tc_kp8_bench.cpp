@@ -94,16 +94,46 @@ int tcKP8Bench::build()
 
     if (g_globals)
     {
-        const int stream = g_globals->get_int(GLOBAL_ID_MAP_STREAM);
-        const bool processed = stream == 2 || stream == 3;
-        const int channel = stream == 1 || stream == 3 ? 1 : 0;
-        graph_source = processed;
-        g_globals->set_int(GLOBAL_ID_MAP_STREAM, 2 * (processed ? 1 : 0) + channel, CHANGE_SRC_EDIT);
-        if (graph) graph->set_channel(channel, true);
+        const u32 stream = g_globals->get_int(GLOBAL_ID_MAP_STREAM);
+        set_graph_source(stream == 2 || stream == 3, stream == 1 || stream == 3 ? 1 : 0);
     }
 
     clear_meters();
     return 0;
+}
+
+void tcKP8Bench::set_graph_source(bool processed, int channel)
+{
+    graph_source = processed;
+    if (g_globals) g_globals->set_int(GLOBAL_ID_MAP_STREAM, (processed ? 2 : 0) + channel, CHANGE_SRC_EDIT);
+    if (tcGuiKpGraph* graph = main_graph()) graph->set_channel(channel, true);
+}
+
+void tcKP8Bench::set_graph_view(u32 bits)
+{
+    tcGuiKpGraph* graph = main_graph();
+    if (!graph) return;
+    graph->set_display(bits);
+    if (g_app_ini) g_app_ini->set_int("OPTIONS", "GRAPHVIEW2", (int)bits);
+    graph->show(true);
+    if (tcControlGroup* page = page_by_number(current_page)) page->setup_graph(graph);
+}
+
+tcControlGroup* tcKP8Bench::page_by_number(int page) const
+{
+    switch (page)
+    {
+    case PAGE_COMPRESSOR: return page_compressor;
+    case PAGE_PARAMETRIC: return page_parametric;
+    case PAGE_INPUT: return page_input;
+    case PAGE_FM_OUT: return page_fm_out;
+    case PAGE_FM_PLEX: return page_fm_plex;
+    case PAGE_TEST: return page_test;
+    case PAGE_TEST_B: return page_test_b;
+    case PAGE_TEST_C: return page_test_c;
+    case PAGE_SYSTEM: return page_system;
+    default: return nullptr;
+    }
 }
 
 void tcKP8Bench::setup_window()
@@ -125,23 +155,9 @@ void tcKP8Bench::set_page(int page)
     QWidget* widget = host_widget();
     if (widget) widget->setUpdatesEnabled(false);
 
-    tcControlGroup* chosen;
-    switch (page)
-    {
-    case PAGE_COMPRESSOR: chosen = page_compressor; break;
-    case PAGE_PARAMETRIC: chosen = page_parametric; break;
-    case PAGE_INPUT: chosen = page_input; break;
-    case PAGE_FM_OUT: chosen = page_fm_out; break;
-    case PAGE_FM_PLEX: chosen = page_fm_plex; break;
-    case PAGE_TEST: chosen = page_test; break;
-    case PAGE_TEST_B: chosen = page_test_b; break;
-    case PAGE_TEST_C: chosen = page_test_c; break;
-    case PAGE_SYSTEM: chosen = page_system; break;
-    default:
-        chosen = page_system;
-        page = PAGE_SYSTEM;
-        break;
-    }
+    // 3 and numbers outside the table show the System page as page 0.
+    if (page < PAGE_SYSTEM || page > PAGE_TEST_C || page == 3) page = PAGE_SYSTEM;
+    tcControlGroup* chosen = page_by_number(page);
 
     tcControlGroup* numbered[] = {page_input, page_parametric, page_compressor, page_fm_out, page_fm_plex,
                                   page_system, page_test, page_test_b, page_test_c};

@@ -52,6 +52,13 @@ public:
     // Shows one numbered page beside the Main page; an unknown number (and a test page
     // without the factory flag) shows the System page as page 0.
     void set_page(int page);
+    // The Main graph shows the processed signal or the input, of channel 0 (left) or 1 (right):
+    // written to GLOBAL_ID_MAP_STREAM as an edit, and the graph titled by the channel.
+    void set_graph_source(bool processed, int channel);
+    // The Main graph's view bits, kept as [OPTIONS] GRAPHVIEW2; the current page decorates it again.
+    void set_graph_view(u32 bits);
     // The Main page's graph (control 1008 of type 18), null when the skin has none.
     tcGuiKpGraph* main_graph() const;
+    // The page of a page number; null for numbers without one.
+    tcControlGroup* page_by_number(int page) const;
 };

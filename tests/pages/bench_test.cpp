@@ -220,6 +220,19 @@ TEST(AppBench, GraphSourceIsDecodedAtBuildAndTheRangeKept)
         EXPECT_TRUE(graph->left_right);
         EXPECT_EQ(5, graph->spectrum_range);
         graph->set_spectrum_range(2);
+
+        // A source choice is an edit of the global; a view choice is kept in the ini.
+        bench->set_graph_source(!c.processed, 1 - c.channel);
+        EXPECT_EQ(!c.processed, bench->graph_source);
+        EXPECT_EQ((c.processed ? 0u : 2u) + (1 - c.channel), world.globals->get_int(GLOBAL_ID_MAP_STREAM));
+        EXPECT_EQ(1 - c.channel, graph->channel);
+        graph->set_title_append("Decoration", false);
+        bench->set_graph_view(tcGuiKpGraph::DISPLAY_GAIN_RED | tcGuiKpGraph::DISPLAY_EXTERNAL);
+        EXPECT_EQ(unsigned(tcGuiKpGraph::DISPLAY_GAIN_RED | tcGuiKpGraph::DISPLAY_EXTERNAL), graph->display_flags);
+        EXPECT_EQ(5, world.ini->get_int("OPTIONS", "GRAPHVIEW2", -1));
+        EXPECT_TRUE(graph->visible);
+        EXPECT_TRUE(graph->external_title.isNull()); // the shown page took its decoration off
+
         bench.reset();
         EXPECT_EQ(2, world.ini->get_int("OPTIONS", "SPECTRA_RANGE", -1));
     }
