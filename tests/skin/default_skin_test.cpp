@@ -8,12 +8,17 @@
 #include "skin/tc_gui_knob.h"
 #include "skin/tc_gui_meter.h"
 #include "skin/tc_gui_object.h"
+#include "skin/tc_skin_pkg.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace
@@ -197,5 +202,65 @@ TEST(DefaultSkin, ScreenshotsShowThePageButtonStates)
             QString(KX_BINARY_DIR) + QString("/skins/default_screenshot_s%1.png").arg(int(scale));
         EXPECT_TRUE(s.render().save(png, "PNG"));
     }
+}
+// The start-up package "default" unpacks into the same folder, which loads the same.
+TEST(DefaultSkin, PackageHoldsTheSkinFolder)
+{
+    const QString package = QString(KX_BINARY_DIR) + "/gp_skins/default";
+    ASSERT_TRUE(QFileInfo::exists(package)) << "build the kx_default_skin target first";
+    QTemporaryDir tmp;
+    tcSkinPkg p;
+    QDir target = tcSkinPkg::temp_dir(tmp.path());
+    ASSERT_EQ(0, p.unpack(QFileInfo(package), target)) << p.error.toStdString();
+    EXPECT_EQ(QDir(k_default).entryList(QDir::Files), target.entryList(QDir::Files));
+    tsGeneratedSkin s(target.path());
+    p.remove_temp();
+    EXPECT_EQ(0, s.build_result);
+    EXPECT_EQ("", s.reports().toStdString());
+}
+
+// The resource list compiled into the program names every picture the program loads and
+// every file of the skin folder (the built-in skin), each at a path that exists.
+TEST(DefaultSkin, ResourceListHoldsThePicturesAndTheSkin)
+{
+    const QString qrc = QString(KX_BINARY_DIR) + "/resources/kx48pro.qrc";
+    QFile f(qrc);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "build the kx_default_skin target first";
+    QMap<QString, QMap<QString, QString>> listed; // prefix -> name in the program -> file
+    QXmlStreamReader xml(&f);
+    QString prefix;
+    while (!xml.atEnd())
+    {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == QLatin1String("qresource")) prefix = xml.attributes().value("prefix").toString();
+        if (xml.name() != QLatin1String("file")) continue;
+        const QString alias = xml.attributes().value("alias").toString();
+        const QString path = xml.readElementText();
+        listed[prefix][alias.isEmpty() ? path : alias] = QFileInfo(qrc).dir().absoluteFilePath(path);
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+
+    const QStringList pictures = {
+        "splash.bmp", "tandor_vee.png", "folder.png", "ofolder.png", "pfolder.png", "opfolder.png", "doc.png",
+        "pdoc.png",   "updoc.png",      "mpdoc.png",  "ldoc.png",    "pldoc.png",   "user.png"};
+    EXPECT_EQ(pictures.size(), listed["/Resources"].size());
+    for (const QString& p : pictures)
+    {
+        SCOPED_TRACE(p.toStdString());
+        ASSERT_TRUE(listed["/Resources"].contains(p));
+        const QImage img(listed["/Resources"][p]);
+        ASSERT_FALSE(img.isNull());
+        if (p.endsWith("doc.png") || p.endsWith("folder.png") || p == "user.png")
+            EXPECT_EQ(QSize(16, 16), img.size());
+    }
+    // The splash leaves its text band (y 58 to about 100) to the program's lines.
+    EXPECT_GE(QImage(listed["/Resources"]["splash.bmp"]).height(), 110);
+
+    const QStringList skin_files = QDir(k_default).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(skin_files, QStringList(listed["/skin/default"].keys()));
+    for (const QString& name : skin_files)
+        EXPECT_EQ(QFileInfo(QDir(k_default).filePath(name)).canonicalFilePath(),
+                  QFileInfo(listed["/skin/default"][name]).canonicalFilePath())
+            << name.toStdString();
 }
 } // namespace
