@@ -333,10 +333,11 @@ private:
                          "ticks=\"1\"/><bitmap bar=\"%4\" ovr=\"%5\"/>"
                          "<barpos ch=\"0\" x=\"0\" y=\"6\" ovrx=\"0\" ovry=\"0\"/>"
                          "<barpos ch=\"1\" x=\"%6\" y=\"6\" ovrx=\"%6\" ovry=\"0\"/>"
-                         "<text x=\"%7\" y=\"6\" color=\"C_TEXT\"/></meter>")
+                         "<text x=\"%7\" y=\"6\" color=\"%8\"/></meter>")
                      .arg(r.id, pos(r, false), r.type ? r.type : "VU30", bar, ovr)
                      .arg(r.w + 4)
-                     .arg(2 * r.w + 20));
+                     .arg(2 * r.w + 20)
+                     .arg(r.color ? hex(r.color) : QString("C_TEXT")));
             break;
         }
         case GEN_KPGRAPH:

@@ -26,7 +26,7 @@ enum teGenKind
     GEN_COMBO,   // arrow strip of 7
     GEN_LISTBOX, // list with the arrow strip as its scroll strip
     GEN_RADIO,   // group of three items, item strip of 6
-    GEN_METER,   // two vertical bars: bar strip of 6, over strip of 6
+    GEN_METER,   // two vertical bars: bar strip of 6, over strip of 6; colour: of the scale (0: C_TEXT)
     GEN_KPGRAPH,
     GEN_DYNGRAPH,
     GEN_STRIP, // a named image only (id is the image's name); type: "dragger" (4) or "cell" (6)

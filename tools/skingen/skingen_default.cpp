@@ -89,11 +89,11 @@ const tsGenRow k_main_rows[] = {
     {GEN_COMBO, "HDPN_SRC", 412, 496, 160, 22, "Source", k_accent, "DROP"},
     {GEN_COMBO, "GR_CHOICE", 330, 626, 160, 22, "Meter", k_accent, "DROP"},
     // Meters: bars of 120 pixels; each meter is about 60 pixels wide with its scale.
-    {GEN_METER, "METER_IN", k_mx1, 172, 8, 120, nullptr, 0, "VUFS30"},
-    {GEN_METER, "METER_IN2", k_mx2, 172, 8, 120, nullptr, 0, "VUFS30"},
+    {GEN_METER, "METER_IN", k_mx1, 172, 8, 120, nullptr, k_pal_text_dim, "VUFS30"},
+    {GEN_METER, "METER_IN2", k_mx2, 172, 8, 120, nullptr, k_pal_text_dim, "VUFS30"},
     {GEN_CHECKBOX, "METER_IN_RANGE", k_mx1 + 2, 306, 16, 16, "60 dB", k_accent, nullptr},
-    {GEN_METER, "METER_GR", k_mx1, 364, 8, 120, nullptr, 0, "GR20"},
-    {GEN_METER, "METER_BS412_LEV", k_mx2, 364, 8, 120, nullptr, 0, "VU30"},
+    {GEN_METER, "METER_GR", k_mx1, 364, 8, 120, nullptr, k_pal_text_dim, "GR20"},
+    {GEN_METER, "METER_BS412_LEV", k_mx2, 364, 8, 120, nullptr, k_pal_text_dim, "VU30"},
     {GEN_LABEL, "METER_GR_LABEL_TITLE", k_mx1, 344, 70, 16, "GR", k_pal_text_dim, "F_SMALL"},
     {GEN_LABEL, "METER_GR_LABEL_LEFT", k_mx1 - 1, 492, 11, 14, "L", k_pal_text_dim, "F_SMALL"},
     {GEN_LABEL, "METER_GR_LABEL_RIGHT", k_mx1 + 11, 492, 11, 14, "R", k_pal_text_dim, "F_SMALL"},
@@ -104,8 +104,8 @@ const tsGenRow k_main_rows[] = {
     {GEN_LABEL, "GR_BS_LABEL_TITLE", k_mx1 + 30, 690, 8, 8, "GR / BS412", k_gen_clear, "F_SMALL"},
     {GEN_LABEL, "GR_BS_LABEL_LEFT", k_mx1 + 40, 690, 8, 8, "GR", k_gen_clear, "F_SMALL"},
     {GEN_LABEL, "GR_BS_LABEL_RIGHT", k_mx1 + 50, 690, 8, 8, "BS", k_gen_clear, "F_SMALL"},
-    {GEN_METER, "METER_TX", k_mx1, 548, 8, 120, nullptr, 0, "VU30"},
-    {GEN_METER, "METER_AES", k_mx2, 548, 8, 120, nullptr, 0, "VU30"},
+    {GEN_METER, "METER_TX", k_mx1, 548, 8, 120, nullptr, k_pal_text_dim, "VU30"},
+    {GEN_METER, "METER_AES", k_mx2, 548, 8, 120, nullptr, k_pal_text_dim, "VU30"},
 };
 
 // The main page's decoration: the name plate and the captions of its sections.
