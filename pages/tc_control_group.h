@@ -60,6 +60,15 @@ struct tsKnomboBinding // ctrl_id -1
     u16 global_id;
 };
 
+// The static tables of one page; null for a table the page does not have.
+struct tsPageTables
+{
+    const tsControlDef* controls;
+    const tsSwitchBinding* switches;
+    const tsComboBinding* combos;
+    const tsKnobBinding* knobs;
+};
+
 struct tsControlEntry
 {
     int ctrl_id;

@@ -107,7 +107,9 @@ const tsKnobBinding k_knobs[] = {
 };
 } // namespace
 
-tcControlGroupCompressor::tcControlGroupCompressor(tcKPBench* b) : tcControlGroup(b, k_controls, "FLOW_COMP")
+const tsPageTables tcControlGroupCompressor::tables = {k_controls, k_switches, k_combos, k_knobs};
+
+tcControlGroupCompressor::tcControlGroupCompressor(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_COMP")
 {
-    bind(k_switches, k_combos, k_knobs, nullptr);
+    bind(tables.switches, tables.combos, tables.knobs, nullptr);
 }

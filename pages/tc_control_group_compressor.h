@@ -6,5 +6,7 @@
 class tcControlGroupCompressor : public tcControlGroup
 {
 public:
+    static const tsPageTables tables;
+
     explicit tcControlGroupCompressor(tcKPBench* bench);
 };

@@ -59,7 +59,9 @@ const tsKnobBinding k_knobs[] = {
 };
 } // namespace
 
-tcControlGroupFMOut::tcControlGroupFMOut(tcKPBench* b) : tcControlGroup(b, k_controls, "FLOW_LIM")
+const tsPageTables tcControlGroupFMOut::tables = {k_controls, k_switches, k_combos, k_knobs};
+
+tcControlGroupFMOut::tcControlGroupFMOut(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_LIM")
 {
-    bind(k_switches, k_combos, k_knobs, nullptr);
+    bind(tables.switches, tables.combos, tables.knobs, nullptr);
 }

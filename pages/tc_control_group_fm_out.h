@@ -6,5 +6,7 @@
 class tcControlGroupFMOut : public tcControlGroup
 {
 public:
+    static const tsPageTables tables;
+
     explicit tcControlGroupFMOut(tcKPBench* bench);
 };

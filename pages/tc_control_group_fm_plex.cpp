@@ -129,7 +129,9 @@ const tsKnobBinding k_knobs[] = {
 };
 } // namespace
 
-tcControlGroupFMPlex::tcControlGroupFMPlex(tcKPBench* b) : tcControlGroup(b, k_controls, "FLOW_OUT")
+const tsPageTables tcControlGroupFMPlex::tables = {k_controls, k_switches, k_combos, k_knobs};
+
+tcControlGroupFMPlex::tcControlGroupFMPlex(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_OUT")
 {
-    bind(k_switches, k_combos, k_knobs, nullptr);
+    bind(tables.switches, tables.combos, tables.knobs, nullptr);
 }

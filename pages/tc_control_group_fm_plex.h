@@ -7,5 +7,7 @@
 class tcControlGroupFMPlex : public tcControlGroup
 {
 public:
+    static const tsPageTables tables;
+
     explicit tcControlGroupFMPlex(tcKPBench* bench);
 };

@@ -62,7 +62,9 @@ const tsKnobBinding k_knobs[] = {
 };
 } // namespace
 
-tcControlGroupInput::tcControlGroupInput(tcKPBench* b) : tcControlGroup(b, k_controls, "FLOW_INP")
+const tsPageTables tcControlGroupInput::tables = {k_controls, k_switches, nullptr, k_knobs};
+
+tcControlGroupInput::tcControlGroupInput(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_INP")
 {
-    bind(k_switches, nullptr, k_knobs, nullptr);
+    bind(tables.switches, tables.combos, tables.knobs, nullptr);
 }

@@ -6,5 +6,7 @@
 class tcControlGroupInput : public tcControlGroup
 {
 public:
+    static const tsPageTables tables;
+
     explicit tcControlGroupInput(tcKPBench* bench);
 };

@@ -58,6 +58,8 @@ const tsControlDef k_controls[] = {
 };
 } // namespace
 
-tcControlGroupMain::tcControlGroupMain(tcKPBench* b) : tcControlGroup(b, k_controls, "FLOW_MAIN")
+const tsPageTables tcControlGroupMain::tables = {k_controls, nullptr, nullptr, nullptr};
+
+tcControlGroupMain::tcControlGroupMain(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_MAIN")
 {
 }

@@ -7,5 +7,7 @@
 class tcControlGroupMain : public tcControlGroup
 {
 public:
+    static const tsPageTables tables;
+
     explicit tcControlGroupMain(tcKPBench* bench);
 };

@@ -51,7 +51,9 @@ const tsKnobBinding k_knobs[] = {
 };
 } // namespace
 
-tcControlGroupParametric::tcControlGroupParametric(tcKPBench* b) : tcControlGroup(b, k_controls, "FLOW_PEQ")
+const tsPageTables tcControlGroupParametric::tables = {k_controls, k_switches, nullptr, k_knobs};
+
+tcControlGroupParametric::tcControlGroupParametric(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_PEQ")
 {
-    bind(k_switches, nullptr, k_knobs, nullptr);
+    bind(tables.switches, tables.combos, tables.knobs, nullptr);
 }

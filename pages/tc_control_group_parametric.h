@@ -6,5 +6,7 @@
 class tcControlGroupParametric : public tcControlGroup
 {
 public:
+    static const tsPageTables tables;
+
     explicit tcControlGroupParametric(tcKPBench* bench);
 };

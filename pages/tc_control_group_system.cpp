@@ -22,6 +22,8 @@ const tsControlDef k_controls[] = {
 };
 } // namespace
 
-tcControlGroupSystem::tcControlGroupSystem(tcKPBench* b) : tcControlGroup(b, k_controls, "FLOW_SYS")
+const tsPageTables tcControlGroupSystem::tables = {k_controls, nullptr, nullptr, nullptr};
+
+tcControlGroupSystem::tcControlGroupSystem(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_SYS")
 {
 }

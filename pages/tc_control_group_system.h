@@ -6,5 +6,7 @@
 class tcControlGroupSystem : public tcControlGroup
 {
 public:
+    static const tsPageTables tables;
+
     explicit tcControlGroupSystem(tcKPBench* bench);
 };

@@ -3,6 +3,8 @@
 #include "params/settings_table.h"
 #include "params/tc_globals.h"
 
+namespace
+{
 namespace test_a
 {
 const tsControlDef k_controls[] = {
@@ -161,12 +163,17 @@ const tsComboBinding k_combos[] = {
     {-1, 0, 0, nullptr},
 };
 } // namespace test_a
+} // namespace
 
-tcControlGroupTest::tcControlGroupTest(tcKPBench* b) : tcControlGroup(b, test_a::k_controls, "FLOW_TEST")
+const tsPageTables tcControlGroupTest::tables = {test_a::k_controls, test_a::k_switches, test_a::k_combos, nullptr};
+
+tcControlGroupTest::tcControlGroupTest(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_TEST")
 {
-    bind(test_a::k_switches, test_a::k_combos, nullptr, nullptr);
+    bind(tables.switches, tables.combos, tables.knobs, nullptr);
 }
 
+namespace
+{
 namespace test_b
 {
 const tsControlDef k_controls[] = {
@@ -286,12 +293,17 @@ const tsComboBinding k_combos[] = {
     {-1, 0, 0, nullptr},
 };
 } // namespace test_b
+} // namespace
 
-tcControlGroupTest_b::tcControlGroupTest_b(tcKPBench* b) : tcControlGroup(b, test_b::k_controls, "FLOW_TEST_B")
+const tsPageTables tcControlGroupTest_b::tables = {test_b::k_controls, test_b::k_switches, test_b::k_combos, nullptr};
+
+tcControlGroupTest_b::tcControlGroupTest_b(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_TEST_B")
 {
-    bind(test_b::k_switches, test_b::k_combos, nullptr, nullptr);
+    bind(tables.switches, tables.combos, tables.knobs, nullptr);
 }
 
+namespace
+{
 namespace test_c
 {
 const tsControlDef k_controls[] = {
@@ -360,8 +372,11 @@ const tsKnobBinding k_knobs[] = {
     {-1, 0, 0, nullptr},
 };
 } // namespace test_c
+} // namespace
 
-tcControlGroupTest_c::tcControlGroupTest_c(tcKPBench* b) : tcControlGroup(b, test_c::k_controls, "FLOW_TEST_C")
+const tsPageTables tcControlGroupTest_c::tables = {test_c::k_controls, test_c::k_switches, test_c::k_combos, test_c::k_knobs};
+
+tcControlGroupTest_c::tcControlGroupTest_c(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_TEST_C")
 {
-    bind(test_c::k_switches, test_c::k_combos, test_c::k_knobs, nullptr);
+    bind(tables.switches, tables.combos, tables.knobs, nullptr);
 }

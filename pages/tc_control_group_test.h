@@ -7,17 +7,23 @@
 class tcControlGroupTest : public tcControlGroup
 {
 public:
+    static const tsPageTables tables;
+
     explicit tcControlGroupTest(tcKPBench* bench);
 };
 
 class tcControlGroupTest_b : public tcControlGroup
 {
 public:
+    static const tsPageTables tables;
+
     explicit tcControlGroupTest_b(tcKPBench* bench);
 };
 
 class tcControlGroupTest_c : public tcControlGroup
 {
 public:
+    static const tsPageTables tables;
+
     explicit tcControlGroupTest_c(tcKPBench* bench);
 };
