@@ -13,12 +13,12 @@ enum teGenKind
 {
     GEN_LABEL,     // type: the font id (default F_TITLE); caption left-aligned in its box
     GEN_FRAME,     // gradient box with a child caption label
-    GEN_BUTTON,    // strip of 3 per image state (normal, hovered, held); states: image states
+    GEN_BUTTON,    // strip of 3 per image state (normal, hovered, held); type: caption font
     GEN_NAVBUTTON, // one face picture, stretched
     GEN_LAMP,      // strip of one section per state (states, default 2: off, on)
     GEN_CHECKBOX,  // strip of 6: off normal/hovered/held, on normal/hovered/held
-    GEN_DISPLAY,
-    GEN_KNOB, // knob strip (pointer sweep) and LED ring strip of 24
+    GEN_DISPLAY,   // type: font (default HBGUI_MONOFONT); states: characters (default 12)
+    GEN_KNOB,      // knob strip (pointer sweep) and LED ring strip of 24
     GEN_KNOMBO,
     GEN_NAVKNOB,
     GEN_NAVKNOMBO,
@@ -42,9 +42,9 @@ struct tsGenRow
     int x, y;
     int w, h;         // widget size, or one section's size for the kinds drawn from strips
     const char* text; // caption
-    QRgb color;       // main colour of the widget's pictures
-    const char* type; // ring type, combo or list type, slider direction, meter style; may be null
-    int states = 0;   // image states of buttons and lamps; 0: the kind's default
+    QRgb color;       // main colour of the widget's pictures; of the text for labels and displays
+    const char* type; // ring type, combo or list type, slider direction, meter style, font; may be null
+    int states = 0;   // image states of buttons and lamps, characters of displays; 0: the kind's default
 };
 
 // Rows written inside a skin container (or at the top level when container is null).
