@@ -165,7 +165,8 @@ void tcControlGroup::attach_control(int ctrl_id, const char* n)
 
 void tcControlGroup::attach_container(tsSkinContainer* container, int ctrl_id, const char* n)
 {
-    for (int i = 0; i < container->members.count(); i++) attach_control(0, container->members[i].buf);
+    for (int i = 0; i < container->members.count(); i++)
+        attach_control(0, container->members[i].buf);
     container_list.append({ctrl_id, tcString(n), container});
 }
 
@@ -187,7 +188,8 @@ int tcControlGroup::attach_declared(tcGuiObject* object)
 
 u16 tcControlGroup::declared_setting_id(const tcString& key) const
 {
-    SETTINGS* live = g_live_settings ? g_live_settings->get_settings(g_live_settings->get_active_slot()) : nullptr;
+    SETTINGS* live =
+        g_live_settings ? g_live_settings->get_settings(g_live_settings->get_active_slot()) : nullptr;
     if (live) return live->get_id(key.buf);
     // No live slots (a bench outside the program): the keys are the same in every store.
     static SETTINGS scratch;
@@ -201,34 +203,37 @@ const char* tcControlGroup::keep_units(const tcString& units)
     return kept.buf ? kept.buf : "";
 }
 
-void tcControlGroup::bind(const tsSwitchBinding* switches, const tsComboBinding* combos, const tsKnobBinding* knobs,
-                          const tsKnomboBinding* knombos)
+void tcControlGroup::bind(const tsSwitchBinding* switches, const tsComboBinding* combos,
+                          const tsKnobBinding* knobs, const tsKnomboBinding* knombos)
 {
-    for (const tsSwitchBinding* r = switches; r && r->ctrl_id != -1; r++) switch_map.insert(r->ctrl_id, r);
+    for (const tsSwitchBinding* r = switches; r && r->ctrl_id != -1; r++)
+        switch_map.insert(r->ctrl_id, r);
     for (tsSkinControl* rec : bench->get_control_cboxes())
     {
         if (!(rec->page == name.buf)) continue;
         tcGuiObject* o = bench->find_object(rec->id.buf);
         if (!o) continue;
         const int id = attach_declared(o);
-        skin_switch_rows.push_back(std::make_unique<tsSwitchBinding>(
-            tsSwitchBinding{id, declared_setting_id(rec->setting), 0}));
+        skin_switch_rows.push_back(
+            std::make_unique<tsSwitchBinding>(tsSwitchBinding{id, declared_setting_id(rec->setting), 0}));
         switch_map.insert(id, skin_switch_rows.back().get());
     }
 
-    for (const tsComboBinding* r = combos; r && r->ctrl_id != -1; r++) combo_map.insert(r->ctrl_id, r);
+    for (const tsComboBinding* r = combos; r && r->ctrl_id != -1; r++)
+        combo_map.insert(r->ctrl_id, r);
     for (tsSkinControl* rec : bench->get_control_combos())
     {
         if (!(rec->page == name.buf)) continue;
         tcGuiObject* o = bench->find_object(rec->id.buf);
         if (!o) continue;
         const int id = attach_declared(o);
-        skin_combo_rows.push_back(std::make_unique<tsComboBinding>(
-            tsComboBinding{id, declared_setting_id(rec->setting), combo_mode_of(rec->type), keep_units(rec->units)}));
+        skin_combo_rows.push_back(std::make_unique<tsComboBinding>(tsComboBinding{
+            id, declared_setting_id(rec->setting), combo_mode_of(rec->type), keep_units(rec->units)}));
         combo_map.insert(id, skin_combo_rows.back().get());
     }
 
-    for (const tsKnobBinding* r = knobs; r && r->knob_ctrl_id != -1; r++) knob_map.insert(r->knob_ctrl_id, r);
+    for (const tsKnobBinding* r = knobs; r && r->knob_ctrl_id != -1; r++)
+        knob_map.insert(r->knob_ctrl_id, r);
     for (tsSkinControl* rec : bench->get_control_knobs())
     {
         if (!(rec->page == name.buf)) continue;
@@ -247,7 +252,8 @@ void tcControlGroup::bind(const tsSwitchBinding* switches, const tsComboBinding*
         knob_map.insert(id, skin_knob_rows.back().get());
     }
 
-    for (const tsKnomboBinding* r = knombos; r && r->ctrl_id != -1; r++) knombo_map.insert(r->ctrl_id, r);
+    for (const tsKnomboBinding* r = knombos; r && r->ctrl_id != -1; r++)
+        knombo_map.insert(r->ctrl_id, r);
 }
 
 tcGuiObject* tcControlGroup::find_control(int ctrl_id) const
@@ -287,7 +293,8 @@ void tcControlGroup::set_display_text(int ctrl_id, const char* text)
 
 void tcControlGroup::set_display_color(int ctrl_id, int state)
 {
-    if (auto* d = static_cast<tcGuiDisplay*>(find_control(ctrl_id, GUI_TYPE_DISPLAY))) d->set_error_state(state);
+    if (auto* d = static_cast<tcGuiDisplay*>(find_control(ctrl_id, GUI_TYPE_DISPLAY)))
+        d->set_error_state(state);
 }
 
 void tcControlGroup::set_display_animate(int ctrl_id, bool on)
@@ -358,7 +365,8 @@ namespace
 {
 bool is_knob_kind(const tcGuiObject* o)
 {
-    return o && (o->type_code == GUI_TYPE_KNOB || o->type_code == GUI_TYPE_NAVKNOB || o->type_code == GUI_TYPE_SLIDER);
+    return o && (o->type_code == GUI_TYPE_KNOB || o->type_code == GUI_TYPE_NAVKNOB ||
+                 o->type_code == GUI_TYPE_SLIDER);
 }
 } // namespace
 
@@ -384,7 +392,8 @@ bool tcControlGroup::get_knob_value(int ctrl_id, int* out) const
 {
     tcGuiObject* o = find_control(ctrl_id);
     if (!is_knob_kind(o)) return false;
-    *out = o->type_code == GUI_TYPE_SLIDER ? static_cast<tcGuiSlider*>(o)->value : static_cast<tcGuiKnob*>(o)->value;
+    *out = o->type_code == GUI_TYPE_SLIDER ? static_cast<tcGuiSlider*>(o)->value
+                                           : static_cast<tcGuiKnob*>(o)->value;
     return true;
 }
 

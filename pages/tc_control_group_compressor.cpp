@@ -109,7 +109,8 @@ const tsKnobBinding k_knobs[] = {
 
 const tsPageTables tcControlGroupCompressor::tables = {k_controls, k_switches, k_combos, k_knobs};
 
-tcControlGroupCompressor::tcControlGroupCompressor(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_COMP")
+tcControlGroupCompressor::tcControlGroupCompressor(tcKPBench* b)
+    : tcControlGroup(b, tables.controls, "FLOW_COMP")
 {
     bind(tables.switches, tables.combos, tables.knobs, nullptr);
 }

@@ -42,23 +42,16 @@ const tsControlDef k_controls[] = {
 };
 
 const tsSwitchBinding k_switches[] = {
-    {2028, VALUE_ID_DECORR_IN, 0},
-    {2022, VALUE_ID_FILTER_HPFS_I, 0},
-    {2029, 0, GLOBAL_ID_INPUT_FOVER},
-    {2032, VALUE_ID_INPUT_CLIP_FILTER_I, 0},
-    {2020, VALUE_ID_AM_INP_POLARITY, 0},
-    {-1, 0, 0},
+    {2028, VALUE_ID_DECORR_IN, 0},       {2022, VALUE_ID_FILTER_HPFS_I, 0},
+    {2029, 0, GLOBAL_ID_INPUT_FOVER},    {2032, VALUE_ID_INPUT_CLIP_FILTER_I, 0},
+    {2020, VALUE_ID_AM_INP_POLARITY, 0}, {-1, 0, 0},
 };
 
 const tsKnobBinding k_knobs[] = {
-    {2008, 2009, VALUE_ID_INPUT_ANA_GAIN_L, "dB"},
-    {2010, 2011, VALUE_ID_INPUT_ANA_GAIN_R, "dB"},
-    {2012, 2013, VALUE_ID_INPUT_AES_GAIN_L, "dB"},
-    {2014, 2015, VALUE_ID_INPUT_AES_GAIN_R, "dB"},
-    {2016, 2017, VALUE_ID_INPUT_ORVN_GAIN_L, "dB"},
-    {2018, 2019, VALUE_ID_INPUT_ORVN_GAIN_R, "dB"},
-    {2024, 2025, VALUE_ID_FILTER_HPFS_F, "Hz"},
-    {-1, 0, 0, nullptr},
+    {2008, 2009, VALUE_ID_INPUT_ANA_GAIN_L, "dB"},  {2010, 2011, VALUE_ID_INPUT_ANA_GAIN_R, "dB"},
+    {2012, 2013, VALUE_ID_INPUT_AES_GAIN_L, "dB"},  {2014, 2015, VALUE_ID_INPUT_AES_GAIN_R, "dB"},
+    {2016, 2017, VALUE_ID_INPUT_ORVN_GAIN_L, "dB"}, {2018, 2019, VALUE_ID_INPUT_ORVN_GAIN_R, "dB"},
+    {2024, 2025, VALUE_ID_FILTER_HPFS_F, "Hz"},     {-1, 0, 0, nullptr},
 };
 } // namespace
 

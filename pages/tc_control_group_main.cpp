@@ -60,6 +60,4 @@ const tsControlDef k_controls[] = {
 
 const tsPageTables tcControlGroupMain::tables = {k_controls, nullptr, nullptr, nullptr};
 
-tcControlGroupMain::tcControlGroupMain(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_MAIN")
-{
-}
+tcControlGroupMain::tcControlGroupMain(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_MAIN") {}

@@ -53,7 +53,8 @@ const tsKnobBinding k_knobs[] = {
 
 const tsPageTables tcControlGroupParametric::tables = {k_controls, k_switches, nullptr, k_knobs};
 
-tcControlGroupParametric::tcControlGroupParametric(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_PEQ")
+tcControlGroupParametric::tcControlGroupParametric(tcKPBench* b)
+    : tcControlGroup(b, tables.controls, "FLOW_PEQ")
 {
     bind(tables.switches, tables.combos, tables.knobs, nullptr);
 }

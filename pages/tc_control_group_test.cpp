@@ -101,71 +101,42 @@ const tsSwitchBinding k_switches[] = {
 };
 
 const tsComboBinding k_combos[] = {
-    {4013, VALUE_ID_AGC_CPL_BAND1, 1, ""},
-    {4014, VALUE_ID_AGC_CPL_BAND2, 1, ""},
-    {4015, VALUE_ID_AGC_CPL_BAND3, 1, ""},
-    {4016, VALUE_ID_AGC_CPL_BAND4, 1, ""},
-    {4017, VALUE_ID_AGC_CPL_BAND5, 1, ""},
-    {4071, VALUE_ID_MTR_DIGOUT_ADJ, 1, ""},
-    {4072, VALUE_ID_MTR_TXOUT_ADJ, 1, ""},
-    {4073, VALUE_ID_FM_BS412_CAL, 1, ""},
-    {4074, VALUE_ID_FM_BS412_REL, 1, ""},
-    {4075, VALUE_ID_FM_BS412_BKOFF, 1, ""},
-    {4018, VALUE_ID_COMP_MSTR, 1, ""},
-    {4019, VALUE_ID_COMP00_MIX, 1, ""},
-    {4020, VALUE_ID_COMP01_MIX, 1, ""},
-    {4021, VALUE_ID_COMP02_MIX, 1, ""},
-    {4022, VALUE_ID_COMP03_MIX, 1, ""},
-    {4023, VALUE_ID_COMP04_MIX, 1, ""},
-    {4024, VALUE_ID_COMP_WMSTR, 1, ""},
-    {4025, VALUE_ID_COMP00_WIDTH, 1, ""},
-    {4026, VALUE_ID_COMP01_WIDTH, 1, ""},
-    {4027, VALUE_ID_COMP02_WIDTH, 1, ""},
-    {4028, VALUE_ID_COMP03_WIDTH, 1, ""},
-    {4029, VALUE_ID_COMP04_WIDTH, 1, ""},
-    {4030, VALUE_ID_MB00_THR, 1, ""},
-    {4031, VALUE_ID_MB01_THR, 1, ""},
-    {4032, VALUE_ID_MB02_THR, 1, ""},
-    {4033, VALUE_ID_MB03_THR, 1, ""},
-    {4034, VALUE_ID_MB04_THR, 1, ""},
-    {4035, VALUE_ID_MB00_ATT, 1, ""},
-    {4036, VALUE_ID_MB01_ATT, 1, ""},
-    {4037, VALUE_ID_MB02_ATT, 1, ""},
-    {4038, VALUE_ID_MB03_ATT, 1, ""},
-    {4039, VALUE_ID_MB04_ATT, 1, ""},
-    {4040, VALUE_ID_MB00_REL, 1, ""},
-    {4041, VALUE_ID_MB01_REL, 1, ""},
-    {4042, VALUE_ID_MB02_REL, 1, ""},
-    {4043, VALUE_ID_MB03_REL, 1, ""},
-    {4044, VALUE_ID_MB04_REL, 1, ""},
-    {4045, VALUE_ID_OUT_LIM_DRV, 1, ""},
-    {4049, VALUE_ID_INPUT_SRC, 2, ""},
-    {4050, VALUE_ID_INPUT_DIG, 2, ""},
-    {4051, VALUE_ID_FILTER_HPFS_I, 1, ""},
-    {4052, VALUE_ID_FILTER_HPFS_F, 1, ""},
-    {4053, VALUE_ID_AGC_FRZDLY, 1, ""},
-    {4054, VALUE_ID_AGC_FRZMOD, 1, ""},
-    {4055, VALUE_ID_COMP_DRV, 1, ""},
-    {4056, VALUE_ID_COMP_XFR1, 2, ""},
-    {4057, VALUE_ID_COMP_XFR2, 2, ""},
-    {4058, VALUE_ID_COMP_XFR3, 1, ""},
-    {4059, VALUE_ID_COMP_XFR4, 1, ""},
-    {4061, VALUE_ID_SEQ1_F, 1, ""},
-    {4062, VALUE_ID_SEQ1_L, 1, ""},
-    {4063, VALUE_ID_PEQ1_F, 1, ""},
-    {4064, VALUE_ID_PEQ1_Q, 1, ""},
-    {4065, VALUE_ID_PEQ1_L, 1, ""},
-    {4066, VALUE_ID_PEQ2_F, 1, ""},
-    {4067, VALUE_ID_PEQ2_Q, 1, ""},
-    {4068, VALUE_ID_PEQ2_L, 1, ""},
-    {4069, VALUE_ID_SEQ2_F, 1, ""},
-    {4070, VALUE_ID_SEQ2_L, 1, ""},
-    {-1, 0, 0, nullptr},
+    {4013, VALUE_ID_AGC_CPL_BAND1, 1, ""}, {4014, VALUE_ID_AGC_CPL_BAND2, 1, ""},
+    {4015, VALUE_ID_AGC_CPL_BAND3, 1, ""}, {4016, VALUE_ID_AGC_CPL_BAND4, 1, ""},
+    {4017, VALUE_ID_AGC_CPL_BAND5, 1, ""}, {4071, VALUE_ID_MTR_DIGOUT_ADJ, 1, ""},
+    {4072, VALUE_ID_MTR_TXOUT_ADJ, 1, ""}, {4073, VALUE_ID_FM_BS412_CAL, 1, ""},
+    {4074, VALUE_ID_FM_BS412_REL, 1, ""},  {4075, VALUE_ID_FM_BS412_BKOFF, 1, ""},
+    {4018, VALUE_ID_COMP_MSTR, 1, ""},     {4019, VALUE_ID_COMP00_MIX, 1, ""},
+    {4020, VALUE_ID_COMP01_MIX, 1, ""},    {4021, VALUE_ID_COMP02_MIX, 1, ""},
+    {4022, VALUE_ID_COMP03_MIX, 1, ""},    {4023, VALUE_ID_COMP04_MIX, 1, ""},
+    {4024, VALUE_ID_COMP_WMSTR, 1, ""},    {4025, VALUE_ID_COMP00_WIDTH, 1, ""},
+    {4026, VALUE_ID_COMP01_WIDTH, 1, ""},  {4027, VALUE_ID_COMP02_WIDTH, 1, ""},
+    {4028, VALUE_ID_COMP03_WIDTH, 1, ""},  {4029, VALUE_ID_COMP04_WIDTH, 1, ""},
+    {4030, VALUE_ID_MB00_THR, 1, ""},      {4031, VALUE_ID_MB01_THR, 1, ""},
+    {4032, VALUE_ID_MB02_THR, 1, ""},      {4033, VALUE_ID_MB03_THR, 1, ""},
+    {4034, VALUE_ID_MB04_THR, 1, ""},      {4035, VALUE_ID_MB00_ATT, 1, ""},
+    {4036, VALUE_ID_MB01_ATT, 1, ""},      {4037, VALUE_ID_MB02_ATT, 1, ""},
+    {4038, VALUE_ID_MB03_ATT, 1, ""},      {4039, VALUE_ID_MB04_ATT, 1, ""},
+    {4040, VALUE_ID_MB00_REL, 1, ""},      {4041, VALUE_ID_MB01_REL, 1, ""},
+    {4042, VALUE_ID_MB02_REL, 1, ""},      {4043, VALUE_ID_MB03_REL, 1, ""},
+    {4044, VALUE_ID_MB04_REL, 1, ""},      {4045, VALUE_ID_OUT_LIM_DRV, 1, ""},
+    {4049, VALUE_ID_INPUT_SRC, 2, ""},     {4050, VALUE_ID_INPUT_DIG, 2, ""},
+    {4051, VALUE_ID_FILTER_HPFS_I, 1, ""}, {4052, VALUE_ID_FILTER_HPFS_F, 1, ""},
+    {4053, VALUE_ID_AGC_FRZDLY, 1, ""},    {4054, VALUE_ID_AGC_FRZMOD, 1, ""},
+    {4055, VALUE_ID_COMP_DRV, 1, ""},      {4056, VALUE_ID_COMP_XFR1, 2, ""},
+    {4057, VALUE_ID_COMP_XFR2, 2, ""},     {4058, VALUE_ID_COMP_XFR3, 1, ""},
+    {4059, VALUE_ID_COMP_XFR4, 1, ""},     {4061, VALUE_ID_SEQ1_F, 1, ""},
+    {4062, VALUE_ID_SEQ1_L, 1, ""},        {4063, VALUE_ID_PEQ1_F, 1, ""},
+    {4064, VALUE_ID_PEQ1_Q, 1, ""},        {4065, VALUE_ID_PEQ1_L, 1, ""},
+    {4066, VALUE_ID_PEQ2_F, 1, ""},        {4067, VALUE_ID_PEQ2_Q, 1, ""},
+    {4068, VALUE_ID_PEQ2_L, 1, ""},        {4069, VALUE_ID_SEQ2_F, 1, ""},
+    {4070, VALUE_ID_SEQ2_L, 1, ""},        {-1, 0, 0, nullptr},
 };
 } // namespace test_a
 } // namespace
 
-const tsPageTables tcControlGroupTest::tables = {test_a::k_controls, test_a::k_switches, test_a::k_combos, nullptr};
+const tsPageTables tcControlGroupTest::tables = {test_a::k_controls, test_a::k_switches, test_a::k_combos,
+                                                 nullptr};
 
 tcControlGroupTest::tcControlGroupTest(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_TEST")
 {
@@ -235,67 +206,40 @@ const tsControlDef k_controls[] = {
 };
 
 const tsSwitchBinding k_switches[] = {
-    {13002, VALUE_ID_RIGHT_LEFT, 0},
-    {13003, VALUE_ID_CLIP_HARD, 0},
-    {13004, VALUE_ID_CLIP_FIRM, 0},
-    {13005, VALUE_ID_CLIP_ROUND, 0},
-    {13006, VALUE_ID_AM_FM, 0},
-    {13007, VALUE_ID_AM_ASYM_ENC, 0},
-    {13008, VALUE_ID_PRELIM_BYPASS, 0},
-    {13009, VALUE_ID_CLIP_BYPASS, 0},
-    {-1, 0, 0},
+    {13002, VALUE_ID_RIGHT_LEFT, 0},    {13003, VALUE_ID_CLIP_HARD, 0},   {13004, VALUE_ID_CLIP_FIRM, 0},
+    {13005, VALUE_ID_CLIP_ROUND, 0},    {13006, VALUE_ID_AM_FM, 0},       {13007, VALUE_ID_AM_ASYM_ENC, 0},
+    {13008, VALUE_ID_PRELIM_BYPASS, 0}, {13009, VALUE_ID_CLIP_BYPASS, 0}, {-1, 0, 0},
 };
 
 const tsComboBinding k_combos[] = {
-    {13010, VALUE_ID_FM_STW_LIM, 1, ""},
-    {13011, VALUE_ID_COMP00_THR, 1, ""},
-    {13012, VALUE_ID_COMP01_THR, 1, ""},
-    {13013, VALUE_ID_COMP02_THR, 1, ""},
-    {13014, VALUE_ID_COMP03_THR, 1, ""},
-    {13015, VALUE_ID_COMP04_THR, 1, ""},
-    {13016, VALUE_ID_COMP00_RAT, 1, ""},
-    {13017, VALUE_ID_COMP01_RAT, 1, ""},
-    {13018, VALUE_ID_COMP02_RAT, 1, ""},
-    {13019, VALUE_ID_COMP03_RAT, 1, ""},
-    {13020, VALUE_ID_COMP04_RAT, 1, ""},
-    {13021, VALUE_ID_COMP00_ATT, 1, ""},
-    {13022, VALUE_ID_COMP01_ATT, 1, ""},
-    {13023, VALUE_ID_COMP02_ATT, 1, ""},
-    {13024, VALUE_ID_COMP03_ATT, 1, ""},
-    {13025, VALUE_ID_COMP04_ATT, 1, ""},
-    {13026, VALUE_ID_COMP00_REL, 1, ""},
-    {13027, VALUE_ID_COMP01_REL, 1, ""},
-    {13028, VALUE_ID_COMP02_REL, 1, ""},
-    {13029, VALUE_ID_COMP03_REL, 1, ""},
-    {13030, VALUE_ID_COMP04_REL, 1, ""},
-    {13031, VALUE_ID_AGC00_ATT, 1, ""},
-    {13032, VALUE_ID_AGC01_ATT, 1, ""},
-    {13033, VALUE_ID_AGC02_ATT, 1, ""},
-    {13034, VALUE_ID_AGC03_ATT, 1, ""},
-    {13035, VALUE_ID_AGC04_ATT, 1, ""},
-    {13036, VALUE_ID_AGC00_REL, 1, ""},
-    {13037, VALUE_ID_AGC01_REL, 1, ""},
-    {13038, VALUE_ID_AGC02_REL, 1, ""},
-    {13039, VALUE_ID_AGC03_REL, 1, ""},
-    {13040, VALUE_ID_AGC04_REL, 1, ""},
-    {13041, VALUE_ID_AGC00_FRZOFF, 1, ""},
-    {13042, VALUE_ID_AGC01_FRZOFF, 1, ""},
-    {13043, VALUE_ID_AGC02_FRZOFF, 1, ""},
-    {13044, VALUE_ID_AGC03_FRZOFF, 1, ""},
-    {13045, VALUE_ID_AGC04_FRZOFF, 1, ""},
-    {13046, VALUE_ID_AGC00_BKOFF, 1, ""},
-    {13047, VALUE_ID_AGC01_BKOFF, 1, ""},
-    {13048, VALUE_ID_AGC02_BKOFF, 1, ""},
-    {13049, VALUE_ID_AGC03_BKOFF, 1, ""},
-    {13050, VALUE_ID_AGC04_BKOFF, 1, ""},
-    {13051, VALUE_ID_GAGC_GATE_THR, 1, ""},
-    {13054, VALUE_ID_BASS_ENH_OUT, 1, ""},
-    {-1, 0, 0, nullptr},
+    {13010, VALUE_ID_FM_STW_LIM, 1, ""},   {13011, VALUE_ID_COMP00_THR, 1, ""},
+    {13012, VALUE_ID_COMP01_THR, 1, ""},   {13013, VALUE_ID_COMP02_THR, 1, ""},
+    {13014, VALUE_ID_COMP03_THR, 1, ""},   {13015, VALUE_ID_COMP04_THR, 1, ""},
+    {13016, VALUE_ID_COMP00_RAT, 1, ""},   {13017, VALUE_ID_COMP01_RAT, 1, ""},
+    {13018, VALUE_ID_COMP02_RAT, 1, ""},   {13019, VALUE_ID_COMP03_RAT, 1, ""},
+    {13020, VALUE_ID_COMP04_RAT, 1, ""},   {13021, VALUE_ID_COMP00_ATT, 1, ""},
+    {13022, VALUE_ID_COMP01_ATT, 1, ""},   {13023, VALUE_ID_COMP02_ATT, 1, ""},
+    {13024, VALUE_ID_COMP03_ATT, 1, ""},   {13025, VALUE_ID_COMP04_ATT, 1, ""},
+    {13026, VALUE_ID_COMP00_REL, 1, ""},   {13027, VALUE_ID_COMP01_REL, 1, ""},
+    {13028, VALUE_ID_COMP02_REL, 1, ""},   {13029, VALUE_ID_COMP03_REL, 1, ""},
+    {13030, VALUE_ID_COMP04_REL, 1, ""},   {13031, VALUE_ID_AGC00_ATT, 1, ""},
+    {13032, VALUE_ID_AGC01_ATT, 1, ""},    {13033, VALUE_ID_AGC02_ATT, 1, ""},
+    {13034, VALUE_ID_AGC03_ATT, 1, ""},    {13035, VALUE_ID_AGC04_ATT, 1, ""},
+    {13036, VALUE_ID_AGC00_REL, 1, ""},    {13037, VALUE_ID_AGC01_REL, 1, ""},
+    {13038, VALUE_ID_AGC02_REL, 1, ""},    {13039, VALUE_ID_AGC03_REL, 1, ""},
+    {13040, VALUE_ID_AGC04_REL, 1, ""},    {13041, VALUE_ID_AGC00_FRZOFF, 1, ""},
+    {13042, VALUE_ID_AGC01_FRZOFF, 1, ""}, {13043, VALUE_ID_AGC02_FRZOFF, 1, ""},
+    {13044, VALUE_ID_AGC03_FRZOFF, 1, ""}, {13045, VALUE_ID_AGC04_FRZOFF, 1, ""},
+    {13046, VALUE_ID_AGC00_BKOFF, 1, ""},  {13047, VALUE_ID_AGC01_BKOFF, 1, ""},
+    {13048, VALUE_ID_AGC02_BKOFF, 1, ""},  {13049, VALUE_ID_AGC03_BKOFF, 1, ""},
+    {13050, VALUE_ID_AGC04_BKOFF, 1, ""},  {13051, VALUE_ID_GAGC_GATE_THR, 1, ""},
+    {13054, VALUE_ID_BASS_ENH_OUT, 1, ""}, {-1, 0, 0, nullptr},
 };
 } // namespace test_b
 } // namespace
 
-const tsPageTables tcControlGroupTest_b::tables = {test_b::k_controls, test_b::k_switches, test_b::k_combos, nullptr};
+const tsPageTables tcControlGroupTest_b::tables = {test_b::k_controls, test_b::k_switches, test_b::k_combos,
+                                                   nullptr};
 
 tcControlGroupTest_b::tcControlGroupTest_b(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_TEST_B")
 {
@@ -338,14 +282,10 @@ const tsControlDef k_controls[] = {
 };
 
 const tsSwitchBinding k_switches[] = {
-    {14004, VALUE_ID_PILOT_ONLY, 0},
-    {14005, 0, GLOBAL_ID_FM_AES_DEEMPH},
-    {14006, 0, GLOBAL_ID_FM_AES_PDLY},
-    {14011, VALUE_ID_FM_BS412_I, 0},
-    {14012, 0, GLOBAL_ID_FM_ANALOG_DEEMPH},
-    {14013, 0, GLOBAL_ID_FM_ANALOG_PDLY},
-    {14007, 0, GLOBAL_ID_TEST_ENABLED},
-    {-1, 0, 0},
+    {14004, VALUE_ID_PILOT_ONLY, 0},        {14005, 0, GLOBAL_ID_FM_AES_DEEMPH},
+    {14006, 0, GLOBAL_ID_FM_AES_PDLY},      {14011, VALUE_ID_FM_BS412_I, 0},
+    {14012, 0, GLOBAL_ID_FM_ANALOG_DEEMPH}, {14013, 0, GLOBAL_ID_FM_ANALOG_PDLY},
+    {14007, 0, GLOBAL_ID_TEST_ENABLED},     {-1, 0, 0},
 };
 
 const tsComboBinding k_combos[] = {
@@ -374,7 +314,8 @@ const tsKnobBinding k_knobs[] = {
 } // namespace test_c
 } // namespace
 
-const tsPageTables tcControlGroupTest_c::tables = {test_c::k_controls, test_c::k_switches, test_c::k_combos, test_c::k_knobs};
+const tsPageTables tcControlGroupTest_c::tables = {test_c::k_controls, test_c::k_switches, test_c::k_combos,
+                                                   test_c::k_knobs};
 
 tcControlGroupTest_c::tcControlGroupTest_c(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_TEST_C")
 {

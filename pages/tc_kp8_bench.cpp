@@ -123,16 +123,26 @@ tcControlGroup* tcKP8Bench::page_by_number(int page) const
 {
     switch (page)
     {
-    case PAGE_COMPRESSOR: return page_compressor;
-    case PAGE_PARAMETRIC: return page_parametric;
-    case PAGE_INPUT: return page_input;
-    case PAGE_FM_OUT: return page_fm_out;
-    case PAGE_FM_PLEX: return page_fm_plex;
-    case PAGE_TEST: return page_test;
-    case PAGE_TEST_B: return page_test_b;
-    case PAGE_TEST_C: return page_test_c;
-    case PAGE_SYSTEM: return page_system;
-    default: return nullptr;
+    case PAGE_COMPRESSOR:
+        return page_compressor;
+    case PAGE_PARAMETRIC:
+        return page_parametric;
+    case PAGE_INPUT:
+        return page_input;
+    case PAGE_FM_OUT:
+        return page_fm_out;
+    case PAGE_FM_PLEX:
+        return page_fm_plex;
+    case PAGE_TEST:
+        return page_test;
+    case PAGE_TEST_B:
+        return page_test_b;
+    case PAGE_TEST_C:
+        return page_test_c;
+    case PAGE_SYSTEM:
+        return page_system;
+    default:
+        return nullptr;
     }
 }
 
@@ -159,8 +169,8 @@ void tcKP8Bench::set_page(int page)
     if (page < PAGE_SYSTEM || page > PAGE_TEST_C || page == 3) page = PAGE_SYSTEM;
     tcControlGroup* chosen = page_by_number(page);
 
-    tcControlGroup* numbered[] = {page_input, page_parametric, page_compressor, page_fm_out, page_fm_plex,
-                                  page_system, page_test, page_test_b, page_test_c};
+    tcControlGroup* numbered[] = {page_input,  page_parametric, page_compressor, page_fm_out, page_fm_plex,
+                                  page_system, page_test,       page_test_b,     page_test_c};
     for (tcControlGroup* g : numbered)
         if (g && g != chosen) g->show_group(false);
     if (chosen)

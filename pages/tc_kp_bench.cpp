@@ -24,7 +24,8 @@ tcKPBench::tcKPBench(tcBenchHost* h)
 tcKPBench::~tcKPBench()
 {
     const bool had_pages = !groups.isEmpty();
-    for (tcControlGroup* g : groups) delete g;
+    for (tcControlGroup* g : groups)
+        delete g;
     groups.clear();
     if (had_pages && g_app_ini) g_app_ini->set_int("OPTIONS", "CONTROL", current_page);
     if (QWidget* w = host_widget()) w->update();
@@ -51,7 +52,8 @@ QWidget* tcKPBench::host_widget() const
 
 void tcKPBench::nav_turn(int delta)
 {
-    for (tcControlGroup* g : groups) g->nav_turn(delta);
+    for (tcControlGroup* g : groups)
+        g->nav_turn(delta);
 }
 
 void tcKPBench::nav_press(bool pressed)
@@ -80,7 +82,8 @@ void tcKPBench::paint(QPainter* painter, QRect& area)
         painter->setBrush(Qt::black);
         painter->drawRect(area.adjusted(0, 0, -1, -1));
     }
-    for (tcControlGroup* g : groups) g->paint(painter, area);
+    for (tcControlGroup* g : groups)
+        g->paint(painter, area);
     painter->restore();
 }
 
@@ -125,17 +128,20 @@ void tcKPBench::set_lock(u32 code_crc, u32 perms, bool on)
 
 void tcKPBench::enable_controls()
 {
-    for (tcControlGroup* g : groups) g->disable_controls(false);
+    for (tcControlGroup* g : groups)
+        g->disable_controls(false);
 }
 
 void tcKPBench::clear_meters()
 {
-    for (tcControlGroup* g : groups) g->clear_meters();
+    for (tcControlGroup* g : groups)
+        g->clear_meters();
 }
 
 void tcKPBench::update_meters(const tsMeterMsg* block)
 {
-    for (tcControlGroup* g : groups) g->update_meters(block);
+    for (tcControlGroup* g : groups)
+        g->update_meters(block);
 }
 
 void tcKPBench::set_connection_state(int)

@@ -33,8 +33,8 @@ bool pset_name_valid(const char* name, QString* reason)
     if (name[0] == ' ' || name[len - 1] == ' ') return fail(reason, "Can not start or end with a space");
     for (size_t i = 0; i < len; i++)
         if (!name_char_ok((unsigned char)name[i]))
-            return fail(reason, QString("There are invalid characters in the name\n") + "Valid characters: " +
-                                    pset_name_chars_text());
+            return fail(reason, QString("There are invalid characters in the name\n") +
+                                    "Valid characters: " + pset_name_chars_text());
     if (reason) *reason = "Okay";
     return true;
 }

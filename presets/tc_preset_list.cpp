@@ -26,7 +26,8 @@ tsPresetListItem* tcPresetList::at(int i) const
 {
     if (i < 0) return nullptr;
     tsPresetListItem* item = first;
-    for (; item && i > 0; i--) item = item->next;
+    for (; item && i > 0; i--)
+        item = item->next;
     return item;
 }
 

@@ -15,7 +15,8 @@ namespace
 QStringList group_names(const tcKPBench& b)
 {
     QStringList names;
-    for (tcControlGroup* g : b.groups) names << g->name.to_qstring();
+    for (tcControlGroup* g : b.groups)
+        names << g->name.to_qstring();
     return names;
 }
 
@@ -26,8 +27,8 @@ TEST(AppBench, BuildsTheTenPagesAndBindsTheirTables)
     ASSERT_EQ(0, bench->build()) << bench->messages.join('|').toStdString();
     EXPECT_TRUE(bench->messages.filter("ERROR").isEmpty()) << bench->messages.join('|').toStdString();
 
-    EXPECT_EQ(QStringList({"FLOW_MAIN", "FLOW_INP", "FLOW_PEQ", "FLOW_COMP", "FLOW_SYS", "FLOW_LIM", "FLOW_OUT",
-                           "FLOW_TEST", "FLOW_TEST_B", "FLOW_TEST_C"}),
+    EXPECT_EQ(QStringList({"FLOW_MAIN", "FLOW_INP", "FLOW_PEQ", "FLOW_COMP", "FLOW_SYS", "FLOW_LIM",
+                           "FLOW_OUT", "FLOW_TEST", "FLOW_TEST_B", "FLOW_TEST_C"}),
               group_names(*bench));
     EXPECT_EQ(k_skin_w, bench->bench_width);
     EXPECT_EQ(k_skin_h, bench->bench_height);
@@ -76,7 +77,8 @@ TEST(AppBench, SkinDeclaredControlsBindAboveEveryStaticId)
     auto id_of = [&](const char* n) { return tcControlGroup::skin_control_id(bench->find_object(n)); };
 
     // Serial numbers run from 10001, where the limiter, output and test pages have ids.
-    for (const char* n : {"SK_KNOB", "SK_DSPY", "SK_KNOB2", "SK_CBOX", "SK_USER", "SK_ROLL", "SK_DROP", "SK_ODD"})
+    for (const char* n :
+         {"SK_KNOB", "SK_DSPY", "SK_KNOB2", "SK_CBOX", "SK_USER", "SK_ROLL", "SK_DROP", "SK_ODD"})
     {
         tcGuiObject* o = bench->find_object(n);
         EXPECT_GT(o->control_id, 14045) << n;
@@ -166,23 +168,23 @@ TEST(AppBench, TheStoredPageIsShownAndKeptAtExit)
         bool test_pages;
         int shown; // page number; the bench's page table decides the object
     } cases[] = {
-        {1, false, 1}, {4, false, 4}, {6, false, 6}, {3, false, 0}, {10, false, 0},
+        {1, false, 1},  {4, false, 4}, {6, false, 6}, {3, false, 0}, {10, false, 0},
         {-1, false, 0}, {8, false, 0}, {8, true, 8},  {9, true, 9},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "CONTROL " << c.stored << (c.test_pages ? " with" : " without")
-                                        << " test pages");
+        SCOPED_TRACE(testing::Message()
+                     << "CONTROL " << c.stored << (c.test_pages ? " with" : " without") << " test pages");
         tcPagesWorld world;
         world.ini->set_int("OPTIONS", "CONTROL", c.stored);
         world.ini->set_bool("FACTORY", "KTEST02", c.test_pages);
         auto bench = world.make_bench();
         ASSERT_EQ(0, bench->build());
         EXPECT_EQ(c.shown, bench->current_page);
-        tcControlGroup* by_number[] = {bench->page_system, bench->page_compressor, bench->page_parametric,
-                                       nullptr,            bench->page_input,      bench->page_fm_out,
-                                       bench->page_fm_plex, bench->page_test,      bench->page_test_b,
-                                       bench->page_test_c};
+        tcControlGroup* by_number[] = {
+            bench->page_system, bench->page_compressor, bench->page_parametric, nullptr,
+            bench->page_input,  bench->page_fm_out,     bench->page_fm_plex,    bench->page_test,
+            bench->page_test_b, bench->page_test_c};
         for (tcControlGroup* g : bench->groups)
         {
             const bool expect = g == bench->page_main || g == by_number[c.shown];
@@ -228,7 +230,8 @@ TEST(AppBench, GraphSourceIsDecodedAtBuildAndTheRangeKept)
         EXPECT_EQ(1 - c.channel, graph->channel);
         graph->set_title_append("Decoration", false);
         bench->set_graph_view(tcGuiKpGraph::DISPLAY_GAIN_RED | tcGuiKpGraph::DISPLAY_EXTERNAL);
-        EXPECT_EQ(unsigned(tcGuiKpGraph::DISPLAY_GAIN_RED | tcGuiKpGraph::DISPLAY_EXTERNAL), graph->display_flags);
+        EXPECT_EQ(unsigned(tcGuiKpGraph::DISPLAY_GAIN_RED | tcGuiKpGraph::DISPLAY_EXTERNAL),
+                  graph->display_flags);
         EXPECT_EQ(5, world.ini->get_int("OPTIONS", "GRAPHVIEW2", -1));
         EXPECT_TRUE(graph->visible);
         EXPECT_TRUE(graph->external_title.isNull()); // the shown page took its decoration off
@@ -273,8 +276,9 @@ TEST(AppBench, PaintCoversEveryPixelAnInvalidationTouches)
         QTRY_VERIFY(!recorder.painted.isEmpty());
         const QRect requested = recorder.painted.boundingRect();
         // Every widget pixel of the window that the skin rectangle reaches into is asked for...
-        const QRect touched(QPoint((int)(r.left() * sx), (int)(r.top() * sy)),
-                            QPoint((int)std::ceil((r.right() + 1) * sx) - 1, (int)std::ceil((r.bottom() + 1) * sy) - 1));
+        const QRect touched(
+            QPoint((int)(r.left() * sx), (int)(r.top() * sy)),
+            QPoint((int)std::ceil((r.right() + 1) * sx) - 1, (int)std::ceil((r.bottom() + 1) * sy) - 1));
         EXPECT_TRUE(requested.contains(touched & recorder.rect()));
         // ... and paint draws every pixel of what is asked for.
         QImage img(size, QImage::Format_RGB32);

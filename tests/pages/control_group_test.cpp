@@ -17,8 +17,7 @@
 namespace
 {
 // Any page with every input operation recorded.
-template <class Page>
-class tcRecorder : public Page
+template <class Page> class tcRecorder : public Page
 {
 public:
     QStringList calls;
@@ -30,17 +29,23 @@ public:
     void on_knombo(int id, int v) override { calls << QString("knombo %1 %2").arg(id).arg(v); }
     void on_knombo_select(int id, int v) override { calls << QString("knombo_select %1 %2").arg(id).arg(v); }
     void on_combo_select(int id, int v) override { calls << QString("combo_select %1 %2").arg(id).arg(v); }
-    void on_combo_text(int id, const char* t) override { calls << QString("combo_text %1 %2").arg(id).arg(t); }
+    void on_combo_text(int id, const char* t) override
+    {
+        calls << QString("combo_text %1 %2").arg(id).arg(t);
+    }
     void on_checkbox(int id, int v) override { calls << QString("checkbox %1 %2").arg(id).arg(v); }
     void on_radio(int id, int v) override { calls << QString("radio %1 %2").arg(id).arg(v); }
-    void on_display_text(int id, const char* t) override { calls << QString("display_text %1 %2").arg(id).arg(t); }
+    void on_display_text(int id, const char* t) override
+    {
+        calls << QString("display_text %1 %2").arg(id).arg(t);
+    }
     void on_display_click(int id) override { calls << QString("display_click %1").arg(id); }
 };
 
 const tsControlDef k_kinds[] = {
-    {1, "W_BUTTON"}, {2, "W_NAVBUTTON"}, {3, "W_CHECK"},      {4, "W_DISPLAY"},   {5, "W_KNOB"},
-    {6, "W_NAVKNOB"}, {7, "W_SLIDER"},   {8, "W_KNOMBO"},     {9, "W_NAVKNOMBO"}, {10, "W_COMBO"},
-    {11, "W_RADIO"},  {12, "W_RADIO_A"}, {13, "W_METER"},     {14, "W_LABEL"},    {15, "NOT_IN_SKIN"},
+    {1, "W_BUTTON"},  {2, "W_NAVBUTTON"}, {3, "W_CHECK"},  {4, "W_DISPLAY"},   {5, "W_KNOB"},
+    {6, "W_NAVKNOB"}, {7, "W_SLIDER"},    {8, "W_KNOMBO"}, {9, "W_NAVKNOMBO"}, {10, "W_COMBO"},
+    {11, "W_RADIO"},  {12, "W_RADIO_A"},  {13, "W_METER"}, {14, "W_LABEL"},    {15, "NOT_IN_SKIN"},
     {3, "W_LABEL"}, // a second row of an id: reached only after the first
     {0, nullptr},
 };
@@ -63,8 +68,7 @@ protected:
         ASSERT_EQ(0, bench->build());
         page.reset(new tcRecorder<tcKindsPage>(bench.get()));
     }
-    template <class T>
-    T* widget(int id)
+    template <class T> T* widget(int id)
     {
         tcGuiObject* o = page->find_control(id);
         EXPECT_TRUE(o) << id;
@@ -81,37 +85,106 @@ TEST_F(KindsTest, InputOfEveryWidgetKindReachesThePage)
         std::function<void()> fire; // what the widget does on input
         QStringList expected;
     } cases[] = {
-        {"button", [&] { auto* w = widget<tcGuiButton>(1); w->click_cb(w->cb_context, w->control_id); },
+        {"button",
+         [&]
+         {
+             auto* w = widget<tcGuiButton>(1);
+             w->click_cb(w->cb_context, w->control_id);
+         },
          {"pre", "button 1"}},
-        {"nav button", [&] { auto* w = widget<tcGuiNavButton>(2); w->click_cb(w->cb_context, w->control_id); },
+        {"nav button",
+         [&]
+         {
+             auto* w = widget<tcGuiNavButton>(2);
+             w->click_cb(w->cb_context, w->control_id);
+         },
          {"pre", "button 2"}},
-        {"check box", [&] { auto* w = widget<tcGuiCheckBox>(3); w->value_cb(w->cb_context, w->control_id, 1); },
+        {"check box",
+         [&]
+         {
+             auto* w = widget<tcGuiCheckBox>(3);
+             w->value_cb(w->cb_context, w->control_id, 1);
+         },
          {"pre", "checkbox 3 1"}},
         {"display text",
-         [&] { auto* w = widget<tcGuiDisplay>(4); w->text_cb(w->cb_context, w->control_id, "-3.5"); },
+         [&]
+         {
+             auto* w = widget<tcGuiDisplay>(4);
+             w->text_cb(w->cb_context, w->control_id, "-3.5");
+         },
          {"pre", "display_text 4 -3.5"}},
-        {"display click", [&] { auto* w = widget<tcGuiDisplay>(4); w->click_cb(w->cb_context, w->control_id); },
+        {"display click",
+         [&]
+         {
+             auto* w = widget<tcGuiDisplay>(4);
+             w->click_cb(w->cb_context, w->control_id);
+         },
          {"pre", "display_click 4"}},
-        {"knob", [&] { auto* w = widget<tcGuiKnob>(5); w->value_cb(w->cb_context, w->control_id, 7); },
+        {"knob",
+         [&]
+         {
+             auto* w = widget<tcGuiKnob>(5);
+             w->value_cb(w->cb_context, w->control_id, 7);
+         },
          {"pre", "knob 5 7"}},
-        {"nav knob", [&] { auto* w = widget<tcGuiKnob>(6); w->value_cb(w->cb_context, w->control_id, 8); },
+        {"nav knob",
+         [&]
+         {
+             auto* w = widget<tcGuiKnob>(6);
+             w->value_cb(w->cb_context, w->control_id, 8);
+         },
          {"pre", "knob 6 8"}},
-        {"slider", [&] { auto* w = widget<tcGuiSlider>(7); w->value_cb(w->cb_context, w->control_id, 9); },
+        {"slider",
+         [&]
+         {
+             auto* w = widget<tcGuiSlider>(7);
+             w->value_cb(w->cb_context, w->control_id, 9);
+         },
          {"pre", "knob 7 9"}},
-        {"knombo commit", [&] { auto* w = widget<tcGuiKnombo>(8); w->commit_cb(w->cb_context, w->control_id, 2); },
+        {"knombo commit",
+         [&]
+         {
+             auto* w = widget<tcGuiKnombo>(8);
+             w->commit_cb(w->cb_context, w->control_id, 2);
+         },
          {"knombo_select 8 2"}},
         {"knombo preview",
-         [&] { auto* w = widget<tcGuiKnombo>(8); w->preview_cb(w->cb_context, w->control_id, 1); },
+         [&]
+         {
+             auto* w = widget<tcGuiKnombo>(8);
+             w->preview_cb(w->cb_context, w->control_id, 1);
+         },
          {"knombo 8 1"}},
-        {"nav knombo", [&] { auto* w = widget<tcGuiKnombo>(9); w->commit_cb(w->cb_context, w->control_id, 3); },
+        {"nav knombo",
+         [&]
+         {
+             auto* w = widget<tcGuiKnombo>(9);
+             w->commit_cb(w->cb_context, w->control_id, 3);
+         },
          {"knombo_select 9 3"}},
-        {"combo step", [&] { auto* w = widget<tcGuiCombo>(10); w->select_cb(w->cb_context, w->control_id, -1); },
+        {"combo step",
+         [&]
+         {
+             auto* w = widget<tcGuiCombo>(10);
+             w->select_cb(w->cb_context, w->control_id, -1);
+         },
          {"combo_select 10 -1"}},
-        {"combo text", [&] { auto* w = widget<tcGuiCombo>(10); w->text_cb(w->cb_context, w->control_id, "12"); },
+        {"combo text",
+         [&]
+         {
+             auto* w = widget<tcGuiCombo>(10);
+             w->text_cb(w->cb_context, w->control_id, "12");
+         },
          {"pre", "combo_text 10 12"}},
-        {"radio group", [&] { static_cast<tcGuiRadioGroup*>(widget<tcGuiObject>(11))->item_clicked(item); },
+        {"radio group",
+         [&] { static_cast<tcGuiRadioGroup*>(widget<tcGuiObject>(11))->item_clicked(item); },
          {"pre", QString("radio 11 %1").arg(item->control_id)}},
-        {"meter", [&] { auto* w = widget<tcGuiMeter>(13); w->click_callback(w->cb_context, w->control_id); },
+        {"meter",
+         [&]
+         {
+             auto* w = widget<tcGuiMeter>(13);
+             w->click_callback(w->cb_context, w->control_id);
+         },
          {"pre", "meter 13"}},
     };
     for (const auto& c : cases)
@@ -205,7 +278,8 @@ TEST(ControlGroup, ASkinDeclaredControlReachesItsPageBothWays)
     k->value_cb(k->cb_context, k->control_id, 4);
     auto* d = static_cast<tcGuiDisplay*>(display);
     d->text_cb(d->cb_context, d->control_id, "2");
-    EXPECT_EQ(QStringList({"pre", QString("knob %1 4").arg(knob_id), "pre", QString("display_text %1 2").arg(display_id)}),
+    EXPECT_EQ(QStringList({"pre", QString("knob %1 4").arg(knob_id), "pre",
+                           QString("display_text %1 2").arg(display_id)}),
               comp.calls);
 
     comp.set_knob_range(knob_id, 0, 100);

@@ -33,7 +33,8 @@ public:
     tcDebugCapture()
     {
         lines().clear();
-        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { lines() << m; });
+        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m)
+                                          { lines() << m; });
     }
     ~tcDebugCapture() { qInstallMessageHandler(previous); }
 
@@ -132,5 +133,8 @@ public:
         g_globals = nullptr;
     }
 
-    std::unique_ptr<tcTestKP8Bench> make_bench() { return std::make_unique<tcTestKP8Bench>(&host, skin.folder()); }
+    std::unique_ptr<tcTestKP8Bench> make_bench()
+    {
+        return std::make_unique<tcTestKP8Bench>(&host, skin.folder());
+    }
 };

@@ -56,11 +56,12 @@ TEST(PresetSummary, SgFlagText)
         u16 flag;
         const char* text;
     } cases[] = {
-        {0, "Legacy Preset"},         {1, "GUI Lite mapver=1"},      {4095, "GUI Lite mapver=4095"},
-        {4096, "Unknown flag type"},  {0xFFFD, "Unknown flag type"}, {0xFFFE, "GUI Pro Tweeked"},
+        {0, "Legacy Preset"},        {1, "GUI Lite mapver=1"},      {4095, "GUI Lite mapver=4095"},
+        {4096, "Unknown flag type"}, {0xFFFD, "Unknown flag type"}, {0xFFFE, "GUI Pro Tweeked"},
         {0xFFFF, "Factory Preset"},
     };
-    for (const auto& c : cases) EXPECT_EQ(tcString(c.text), sg_flag_text(c.flag)) << c.flag;
+    for (const auto& c : cases)
+        EXPECT_EQ(tcString(c.text), sg_flag_text(c.flag)) << c.flag;
 }
 
 TEST(AppIni, FactorySwitchesAreReadOnEveryQuery)
