@@ -251,7 +251,9 @@ TEST(DefaultSkin, ResourceListHoldsThePicturesAndTheSkin)
         const QImage img(listed["/Resources"][p]);
         ASSERT_FALSE(img.isNull());
         if (p.endsWith("doc.png") || p.endsWith("folder.png") || p == "user.png")
+        {
             EXPECT_EQ(QSize(16, 16), img.size());
+        }
     }
     // The splash leaves its text band (y 58 to about 100) to the program's lines.
     EXPECT_GE(QImage(listed["/Resources"]["splash.bmp"]).height(), 110);
