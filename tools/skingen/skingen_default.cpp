@@ -44,9 +44,9 @@ const tsGenPanel k_panels[] = {
 const QRgb k_accent = k_pal_accent;
 const tsGenRow k_frame_rows[] = {
     // Window controls and the status texts the main window writes.
-    {GEN_BUTTON, "SYS_ABOUT", 1150, 11, 32, 24, "?", k_accent, "F_HEAD"},
-    {GEN_BUTTON, "SYS_MINIMIZE", 1188, 11, 32, 24, "\xe2\x80\x93", k_accent, "F_HEAD"},
-    {GEN_BUTTON, "SYS_EXIT", 1226, 11, 32, 24, "\xc3\x97", k_accent, "F_HEAD"},
+    {GEN_BUTTON, "SYS_ABOUT", 1150, 11, 32, 24, "?", k_accent, "F_TITLE"},
+    {GEN_BUTTON, "SYS_MINIMIZE", 1188, 11, 32, 24, "\xe2\x80\x93", k_accent, "F_TITLE"},
+    {GEN_BUTTON, "SYS_EXIT", 1226, 11, 32, 24, "\xc3\x97", k_accent, "F_TITLE"},
     {GEN_DISPLAY, "STAT_ONLINE", 471, 12, 108, 22, nullptr, k_pal_display_fg, "F_MONO", 12},
     {GEN_DISPLAY, "STAT_DEVICE", 591, 12, 198, 22, nullptr, k_pal_display_fg, "F_MONO", 24},
     {GEN_DISPLAY, "STAT_PRESET", 801, 12, 298, 22, nullptr, k_pal_display_fg, "F_MONO", 36},
