@@ -1,5 +1,6 @@
 #include "gui/tc_screenshot.h"
 
+#include <QThread>
 #include <QEvent>
 #include <QFile>
 #include <QPixmap>
@@ -34,6 +35,7 @@ public:
             // Runs once the paint that this event starts has finished.
             QTimer::singleShot(0, this, [this] {
                 painted_ns = monotonic_ns();
+                painted_kb = resident_kb();
                 QTimer::singleShot(delay_ms, this, [this] { take(); });
             });
         }
@@ -46,12 +48,20 @@ private:
     int delay_ms;
     bool armed = false;
     long long painted_ns = 0;
+    long painted_kb = -1;
 
     void take()
     {
+        // The first paint can come while the splash waits for the window, before the event loop
+        // runs: a close then would not end the loop that starts afterwards.
+        if (QThread::currentThread()->loopLevel() == 0)
+        {
+            QTimer::singleShot(10, this, [this] { take(); });
+            return;
+        }
         const bool ok = window->grab().save(path, "PNG");
         std::fprintf(stderr, "First paint at %lld ns (monotonic), resident memory %ld kB; %s %s\n", painted_ns,
-                     resident_kb(), ok ? "screenshot saved in" : "could not save the screenshot in",
+                     painted_kb, ok ? "screenshot saved in" : "could not save the screenshot in",
                      path.toLocal8Bit().constData());
         window->close();
     }
