@@ -13,6 +13,9 @@
 
 int main(int argc, char** argv)
 {
+    // The surface is painted without OpenGL; the X platform's GL integration alone would more
+    // than double the resident memory. Set the variable to have it anyway.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
     QApplication* app = new QApplication(argc, argv);
     // Numbers in files and reports are read and written in the C locale, whatever the user's.
     setlocale(LC_NUMERIC, "C");
