@@ -138,6 +138,9 @@ TEST_F(ShellTest, ChooseSkinStoresOnlyWhatLoaded)
     write_test_skin(skins() + "/first", 200, 100);
     write_test_skin(skins() + "/second", 220, 110);
     write_test_skin(skins() + "/broken", 50, 50, false);
+    QTemporaryDir src;
+    write_test_skin(src.path() + "/p", 240, 120);
+    ASSERT_TRUE(write_bytes(skins() + "/third.skin", package_of(src.path() + "/p")));
     write_ini(data_dir() + "/kx48pro.ini", "<SKIN name=\"first\" file=\"0\"/>");
     KP8Widget w;
     w.command_line = args();
@@ -145,6 +148,7 @@ TEST_F(ShellTest, ChooseSkinStoresOnlyWhatLoaded)
     ASSERT_EQ(w.size(), QSize(200, 100));
 
     QString pick;
+    bool pick_package = false;
     int dialogs = 0;
     g_dialog_exec_hook = [&](QDialog* d) {
         dialogs++;
@@ -153,7 +157,7 @@ TEST_F(ShellTest, ChooseSkinStoresOnlyWhatLoaded)
         // No packer in the current directory: packages only.
         EXPECT_EQ(dlg->options, 1);
         dlg->chosen_name = pick;
-        dlg->is_package = false;
+        dlg->is_package = pick_package;
         return int(QDialog::Accepted);
     };
 
@@ -175,6 +179,14 @@ TEST_F(ShellTest, ChooseSkinStoresOnlyWhatLoaded)
     EXPECT_STREQ(w.skin_name, "second");
     EXPECT_EQ(g_app_ini->get_qstring("SKIN", "name", ""), QString("second"));
     EXPECT_EQ(g_app_ini->get_int("SKIN", "file", 7), 0);
-    EXPECT_EQ(dialogs, 3);
+
+    // A package is stored under its file name, ".skin" included.
+    pick = "third.skin";
+    pick_package = true;
+    w.slot_choose_skin();
+    EXPECT_EQ(w.size(), QSize(240, 120));
+    EXPECT_EQ(g_app_ini->get_qstring("SKIN", "name", ""), QString("third.skin"));
+    EXPECT_EQ(g_app_ini->get_int("SKIN", "file", 7), 1);
+    EXPECT_EQ(dialogs, 4);
     w.close();
 }
