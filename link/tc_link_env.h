@@ -3,10 +3,11 @@
 // close handler clears them. Tests point them at their own objects.
 #pragma once
 
-class tcIniFile;
+#include "cmn/util/tc_app_ini.h"
+
 class QDir;
 
 // The program ini ([NETWORK] nic_addr); GUI thread only. Null until the setup sets it.
-extern tcIniFile* g_app_ini;
+extern tcAppIni* g_app_ini;
 // The data folder's "maps" folder that holds the device record files. Null until set.
 extern QDir* g_maps_dir;

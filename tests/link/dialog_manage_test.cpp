@@ -248,7 +248,7 @@ TEST(ManageDialog, SelectNicStoresTheAddress)
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    tcIniFile ini(tmp.filePath("kx48pro.ini").toUtf8().constData(), INI_MODE_XML);
+    tcAppIni ini(tmp.filePath("kx48pro.ini").toUtf8().constData(), INI_MODE_XML);
     ini.set_string("NETWORK", "nic_addr", "127.0.0.1");
     g_app_ini = &ini;
     g_nic_list_hook = [](std::vector<tsNicAdapter>* out)
@@ -322,7 +322,7 @@ TEST(NetConfigDialog, ShowsTheStoredAddress)
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    tcIniFile ini(tmp.filePath("kx48pro.ini").toUtf8().constData(), INI_MODE_XML);
+    tcAppIni ini(tmp.filePath("kx48pro.ini").toUtf8().constData(), INI_MODE_XML);
     g_app_ini = &ini;
     for (auto c : std::vector<std::pair<const char*, const char*>>{
              {"255.255.255.255", "ANY NIC"}, {"", ""}, {"192.168.4.4", "192.168.4.4"}})

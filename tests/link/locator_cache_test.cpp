@@ -244,7 +244,7 @@ TEST(LocatorCache, NicAddressFromTheProgramIni)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QByteArray path = (dir.path() + "/kx48pro.ini").toUtf8();
-    tcIniFile ini(path.constData(), INI_MODE_XML);
+    tcAppIni ini(path.constData(), INI_MODE_XML);
     g_app_ini = &ini;
     struct Case
     {

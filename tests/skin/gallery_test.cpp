@@ -1,6 +1,7 @@
 // The generated gallery skin: it loads cleanly with one of every widget kind, and rendered
 // offscreen at scale 1 it shows the sections its widgets' states select.
-#include "message_bench.h"
+#include "generated_skin.h"
+#include "skin/tc_gui_button.h"
 #include "skin/tc_gui_check_box.h"
 #include "skin/tc_gui_image.h"
 #include "skin/tc_gui_knob.h"
@@ -25,101 +26,31 @@ namespace
 {
 const QString k_gallery = QString(KX_BINARY_DIR) + "/skins/gallery";
 
-class tcGalleryBench : public tcMessageBench
-{
-public:
-    QWidget* host = nullptr;
-
-    using tcMessageBench::tcMessageBench;
-    void setup_window() override {}
-    int invalidate(QRect&, const QRect*) override
-    {
-        if (host) host->update();
-        return 0;
-    }
-};
-
-// Lines that reach the Qt debug output while it is installed (some skin warnings go there).
-QStringList* g_debug_lines = nullptr;
-void collect_debug(QtMsgType, const QMessageLogContext&, const QString& text)
-{
-    if (g_debug_lines) *g_debug_lines << text;
-}
-
-QList<tcGuiObject*> objects(tcBench* b)
-{
-    QList<tcGuiObject*> list;
-    for (tsGuiObjectNode* n = b->object_list ? b->object_list->head : nullptr; n; n = n->next)
-        list << n->object;
-    return list;
-}
-
 // The gallery loaded from a folder, its widgets shown as a page would show them: every
 // object except pictures and the labels and frames that their parents paint.
-struct tsGallery
+struct tsGallery : tsGeneratedSkin
 {
-    tcHBGuiWidget host;
-    tcGalleryBench* bench;
-    QStringList debug_lines;
-    int build_result;
-
-    explicit tsGallery(const QString& folder) : bench(new tcGalleryBench(QDir(folder)))
+    explicit tsGallery(const QString& folder) : tsGeneratedSkin(folder)
     {
-        bench->host = &host;
-        g_debug_lines = &debug_lines;
-        QtMessageHandler old = qInstallMessageHandler(collect_debug);
-        build_result = bench->build();
-        qInstallMessageHandler(old);
-        g_debug_lines = nullptr;
-        host.set_bench(bench);
-        QSet<tcGuiObject*> children;
-        for (tcGuiObject* o : objects(bench))
-        {
-            if (o->child_frame) children << o->child_frame;
-            for (tcGuiObject* l : o->child_labels)
-                children << l;
-        }
-        for (tcGuiObject* o : objects(bench))
-        {
-            o->host_widget = &host;
-            if (o->type_code != GUI_TYPE_IMAGE && o->type_code != GUI_TYPE_RADIOITEM && !children.contains(o))
+        const QSet<tcGuiObject*> painted_by_parent = children();
+        for (tcGuiObject* o : objects())
+            if (o->type_code != GUI_TYPE_IMAGE && o->type_code != GUI_TYPE_RADIOITEM &&
+                !painted_by_parent.contains(o))
                 o->show(true);
-        }
         tcGuiObject* bg = bench->find_object("BACKGROUND");
         host.resize(bg ? QSize(bg->w, bg->h) : QSize(10, 10));
     }
-    template <typename T> T* get(const char* name)
-    {
-        tcGuiObject* o = bench->find_object(name);
-        EXPECT_TRUE(o) << name;
-        return static_cast<T*>(o);
-    }
-    QImage render()
-    {
-        QImage img(host.size(), QImage::Format_ARGB32);
-        img.fill(Qt::magenta);
-        host.render(&img);
-        return img;
-    }
 };
-
-bool reported(const QStringList& lines)
-{
-    for (const QString& l : lines)
-        if (l.contains("ERROR: ") || l.contains("WARNING: ")) return true;
-    return false;
-}
 
 TEST(Gallery, LoadsCleanlyWithEveryWidgetKind)
 {
     ASSERT_TRUE(QFileInfo::exists(k_gallery + "/skin.xml")) << "build the skingen_gallery target first";
     tsGallery g(k_gallery);
     ASSERT_EQ(0, g.build_result);
-    EXPECT_FALSE(reported(g.bench->messages)) << g.bench->messages.join('\n').toStdString();
-    EXPECT_FALSE(reported(g.debug_lines)) << g.debug_lines.join('\n').toStdString();
+    EXPECT_EQ("", g.reports().toStdString());
 
     QSet<int> kinds;
-    for (tcGuiObject* o : objects(g.bench))
+    for (tcGuiObject* o : g.objects())
     {
         kinds << o->type_code;
         // Every picture the skin names was generated.
@@ -151,7 +82,7 @@ TEST(Gallery, LoadsFromItsPackage)
     tsGallery g(target.path());
     p.remove_temp();
     ASSERT_EQ(0, g.build_result);
-    EXPECT_FALSE(reported(g.bench->messages));
+    EXPECT_EQ("", g.reports().toStdString());
     EXPECT_TRUE(g.render() == tsGallery(k_gallery).render());
 }
 
@@ -181,7 +112,7 @@ TEST(Gallery, ScreenshotShowsTheSectionsOfTheWidgetStates)
     ASSERT_TRUE(QFileInfo::exists(k_gallery + "/skin.xml"));
     tsGallery g(k_gallery);
     ASSERT_EQ(0, g.build_result);
-    ASSERT_EQ(QSize(720, 440), g.host.size());
+    ASSERT_EQ(QSize(1040, 560), g.host.size());
     EXPECT_FALSE(g.bench->scaled); // skin pixels are screen pixels
     EXPECT_EQ(1.0f, g.bench->scale_x);
     EXPECT_EQ(1.0f, g.bench->scale_y);
@@ -202,11 +133,17 @@ TEST(Gallery, ScreenshotShowsTheSectionsOfTheWidgetStates)
         const char* image;
         int shown, not_shown; // the section that must be on screen, and one that must not
     } cases[] = {
-        {"button idle", [] {}, "BUTTON", 0, 0, "IMG_BUTTON_64X24_3060A0", 0, 1},
-        {"lamp off", [&] { g.get<tcGuiLamp>("LAMP")->set_state(0); }, "LAMP", 0, 0, "IMG_LAMP_16X16_30E040",
-         0, 1},
-        {"lamp on", [&] { g.get<tcGuiLamp>("LAMP")->set_state(1); }, "LAMP", 0, 0, "IMG_LAMP_16X16_30E040", 1,
-         0},
+        {"button idle", [] {}, "BUTTON", 0, 0, "IMG_BUTTON_64X24_3060A0_S4", 0, 1},
+        {"button in image state 2", [&] { g.get<tcGuiButton>("BUTTON")->set_state(2); }, "BUTTON", 0, 0,
+         "IMG_BUTTON_64X24_3060A0_S4", 6, 0},
+        {"button in image state 3", [&] { g.get<tcGuiButton>("BUTTON")->set_state(3); }, "BUTTON", 0, 0,
+         "IMG_BUTTON_64X24_3060A0_S4", 9, 6},
+        {"lamp off", [&] { g.get<tcGuiLamp>("LAMP")->set_state(0); }, "LAMP", 0, 0,
+         "IMG_LAMP_16X16_30E040_S3", 0, 1},
+        {"lamp on", [&] { g.get<tcGuiLamp>("LAMP")->set_state(1); }, "LAMP", 0, 0, "IMG_LAMP_16X16_30E040_S3",
+         1, 0},
+        {"lamp in its third state", [&] { g.get<tcGuiLamp>("LAMP")->set_state(2); }, "LAMP", 0, 0,
+         "IMG_LAMP_16X16_30E040_S3", 2, 1},
         {"check box on", [&] { g.get<tcGuiCheckBox>("CHECKBOX")->set_checked(true); }, "CHECKBOX", 0, 0,
          "IMG_CHECK_18X18_E0A020", 3, 0},
         {"knob at its minimum", [&] { knob("KNOB")->set_value(knob("KNOB")->min_value); }, "KNOB", 0, 0,
@@ -256,7 +193,7 @@ TEST(Gallery, ScreenshotShowsTheSectionsOfTheWidgetStates)
         QRgb rgb;
     } colours[] = {
         {"background", [] {}, "BACKGROUND", 5, 5, 0x202428},
-        {"button face", [] {}, "BUTTON", 2, 21, 0x3060A0},
+        {"button face", [&] { g.get<tcGuiButton>("BUTTON")->set_state(0); }, "BUTTON", 2, 21, 0x3060A0},
         {"lamp lit", [&] { g.get<tcGuiLamp>("LAMP")->set_state(1); }, "LAMP", 8, 8, 0x30E040},
         {"check mark", [&] { g.get<tcGuiCheckBox>("CHECKBOX")->set_checked(true); }, "CHECKBOX", 9, 9,
          0xE0A020},
@@ -284,7 +221,7 @@ TEST(Gallery, ScreenshotShowsTheSectionsOfTheWidgetStates)
     EXPECT_EQ(shot, back);
     // The background where no widget stands is the background picture, corner to corner.
     const QImage bg = section(image_of("IMG_BG"), 0);
-    for (QPoint p : {QPoint(0, 0), QPoint(1, 1), QPoint(719, 439), QPoint(700, 20), QPoint(5, 430)})
+    for (QPoint p : {QPoint(0, 0), QPoint(1, 1), QPoint(1039, 559), QPoint(1030, 20), QPoint(5, 550)})
         EXPECT_EQ(QColor(bg.pixel(p)), QColor(back.pixel(p))) << p.x() << "," << p.y();
 }
 } // namespace

@@ -1,4 +1,4 @@
-// Strip painters. No antialiasing: every section is made of solid colours, so a pixel of the
+// The gallery's strip painters. No antialiasing: every section is made of solid colours, so a pixel of the
 // rendered skin can be compared exactly with the section it came from.
 #include "skingen.h"
 
@@ -39,10 +39,11 @@ QPointF led_point(int size, int led)
 {
     return on_circle(QPointF(size / 2.0, size / 2.0), size * 0.42, double(led) / (k_leds - 1));
 }
-} // namespace
 
-QImage gen_background(int w, int h, QColor c)
+QImage gen_background(const tsGenLayout& layout)
 {
+    const int w = layout.w, h = layout.h;
+    const QColor c(layout.bg);
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
     img.fill(c);
     QPainter p(&img);
@@ -68,29 +69,42 @@ QImage gen_panel(int w, int h, QColor c)
     return img;
 }
 
-QImage gen_button(int w, int h, QColor c)
+// The colour of lit state n (1 and up): the widget's colour, then its hue turned on.
+QColor state_colour(QColor c, int n)
 {
-    QImage img = strip(w, h, 3);
+    if (n <= 1) return c;
+    return QColor::fromHsv((c.hsvHue() + 120 * (n - 1)) % 360, c.hsvSaturation(), c.value());
+}
+
+QImage gen_button(int w, int h, QColor c, int states)
+{
+    // State 0 in the widget's colour, the others in turned hues, so that every state differs.
+    QImage img = strip(w, h, 3 * states);
     QPainter p(&img);
-    const QColor fills[] = {c, c.lighter(130), c.darker(140)};
-    for (int i = 0; i < 3; i++)
+    for (int s = 0; s < states; s++)
     {
-        box(p, i * w, 0, w, h, fills[i], c.darker(250));
-        p.setPen(i == 2 ? c.darker(200) : c.lighter(150)); // raised, or sunk while held
-        p.drawLine(i * w + 1, 1, i * w + w - 2, 1);
+        const QColor base = s == 0 ? c : state_colour(c, s + 1);
+        const QColor fills[] = {base, base.lighter(130), base.darker(140)};
+        for (int i = 0; i < 3; i++)
+        {
+            const int x = (3 * s + i) * w;
+            box(p, x, 0, w, h, fills[i], base.darker(250));
+            p.setPen(i == 2 ? base.darker(200) : base.lighter(150)); // raised, or sunk while held
+            p.drawLine(x + 1, 1, x + w - 2, 1);
+        }
     }
     return img;
 }
 
-QImage gen_lamp(int w, int h, QColor c)
+QImage gen_lamp(int w, int h, QColor c, int states)
 {
-    QImage img = strip(w, h, 2);
+    // Section 0 off; section n lit in the colour of state n.
+    QImage img = strip(w, h, states);
     QPainter p(&img);
-    const QColor fills[] = {c.darker(300), c};
-    for (int i = 0; i < 2; i++)
+    for (int i = 0; i < states; i++)
     {
         p.setPen(c.darker(400));
-        p.setBrush(fills[i]);
+        p.setBrush(i == 0 ? c.darker(300) : state_colour(c, i));
         p.drawEllipse(i * w, 0, w - 1, h - 1);
     }
     return img;
@@ -256,6 +270,24 @@ QImage gen_meter_bar(int w, int h)
     return img;
 }
 
+QImage gen_dragger(int w, int h, QColor c)
+{
+    QImage img = strip(w, h, 4);
+    QPainter p(&img);
+    for (int i = 0; i < 4; i++)
+    {
+        p.setPen(QColor(10, 10, 10));
+        p.setBrush(i & 1 ? c.lighter(150) : i & 2 ? state_colour(c, 2) : c);
+        p.drawEllipse(i * w, 0, w - 1, h - 1);
+    }
+    return img;
+}
+
+QImage gen_cell(int w, int h, QColor c)
+{
+    return gen_checkbox(w, h, c, false);
+}
+
 QImage gen_meter_over(int w, int h)
 {
     // clipped: 0, 2, 4; not clipped: 1, 3, 5.
@@ -265,3 +297,10 @@ QImage gen_meter_over(int w, int h)
         box(p, i * w, 0, w, h, i % 2 == 0 ? QColor(255, 30, 30) : QColor(70, 10, 10), QColor(20, 0, 0));
     return img;
 }
+} // namespace
+
+const tsGenLook g_gen_flat_look = {
+    gen_background, gen_panel, gen_button, gen_lamp,      gen_checkbox,   gen_knob,    gen_led_ring,
+    gen_arrows,     gen_rail,  gen_thumb,  gen_meter_bar, gen_meter_over, gen_dragger, gen_cell,
+    0x101410,       0x808890,  0x0C100C,   0x181C18,      0xA0A0A0,       0x506050,    0x283028,
+};

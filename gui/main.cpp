@@ -1,0 +1,48 @@
+// Program entry: the Qt application, the diagnostic hooks, font, style and icon, the splash
+// while the main window sets itself up, then the event loop.
+#include "gui/kp8_widget.h"
+#include "gui/tc_main_hooks.h"
+#include "gui/tc_screenshot.h"
+#include "gui/tc_shell_env.h"
+#include "gui/tc_splash.h"
+
+#include <QApplication>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <clocale>
+
+int main(int argc, char** argv)
+{
+    // The surface is painted without OpenGL; the X platform's GL integration alone would more
+    // than double the resident memory. Set the variable to have it anyway.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
+    QApplication* app = new QApplication(argc, argv);
+    // Numbers in files and reports are read and written in the C locale, whatever the user's.
+    setlocale(LC_NUMERIC, "C");
+    main_install_hooks();
+    QApplication::setFont(QFont("Lato", 9, 50, false));
+    QApplication::setStyle(new QProxyStyle(QStyleFactory::create("fusion")));
+    QApplication::setWindowIcon(QIcon(":/Resources/tandor_vee.png"));
+
+    QPixmap* splash_pixmap = new QPixmap(":/Resources/splash.bmp");
+    tcSplash* splash = new tcSplash(*splash_pixmap);
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+
+    KP8Widget* window = new KP8Widget(nullptr);
+    g_main_window = window;
+    window->setup();
+    tcKpWidget::publish(window);
+
+    screenshot_on_request(window); // before show: the first paint may come within it
+    window->show();
+    splash->finish(window);
+    delete splash;
+
+    const int result = QApplication::exec();
+    delete splash_pixmap;
+    delete app;
+    // The window is left: its close handler has taken down everything it owned.
+    return result;
+}
