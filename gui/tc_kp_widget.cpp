@@ -6,6 +6,7 @@
 #include "gui/tc_shell_env.h"
 #include "gui/tc_splash.h"
 #include "link/idd_orvn_locator.h"
+#include "link/tc_kp_locator_client.h"
 #include "link/tc_device_list.h"
 #include "link/tc_device_rec.h"
 #include "link/tc_file_downloader.h"
@@ -130,7 +131,8 @@ void tcKpWidget::setup()
 
     // The legacy name is renamed where it lies; the ini in use is always the data folder's.
     if (QFile::exists("KP8QT.ini")) QFile::rename("KP8QT.ini", "kx48pro.ini");
-    g_app_ini = new tcAppIni(g_data_dir->absoluteFilePath("kx48pro.ini").toUtf8().constData(), INI_MODE_XML);
+    // Owner-only: the ini holds the device and skin choices of this user.
+    g_app_ini = new tcAppIni(g_data_dir->absoluteFilePath("kx48pro.ini").toUtf8().constData(), INI_MODE_XML, true);
     g_debug_skin_text = g_app_ini->get_bool("OPTIONS", "DEBUG_SKIN_TEXT", false);
     g_knombo_timeout = g_app_ini->get_int("OPTIONS", "KNOMBOTIMEOUT", 10000);
 
@@ -306,7 +308,6 @@ void tcKpWidget::select_device()
                 rec = new tcDeviceRec(g_cmd_devname.buf);
                 rec->ip = g_cmd_devip;
                 g_device_list->add(rec);
-                QFile::setPermissions(rec->file_path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             }
             else
             {
@@ -377,8 +378,8 @@ void tcKpWidget::shutdown_objects()
 
     delete_cleared(g_kp_iface); // joins the TCP thread
     if (g_link_shell == this) g_link_shell = nullptr;
-    // The locator client's thread (started by the device dialogs) is stopped here once the
-    // link offers a way to stop it.
+    // The locator client's thread (started by the device dialogs) ends before the stores go.
+    tcKpLocatorClient::shutdown();
 
     if (METERIFACE* m = g_meter_iface)
     {

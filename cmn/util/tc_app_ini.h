@@ -15,7 +15,7 @@ extern const char* const APP_INI_STAY_VIRGIN;
 class tcAppIni : public tcIniFile
 {
 public:
-    tcAppIni(const char* path, int mode) : tcIniFile(path, mode) {}
+    tcAppIni(const char* path, int mode, bool private_file = false) : tcIniFile(path, mode, private_file) {}
 
     // [FACTORY] KTEST02: the three factory test pages may be shown.
     bool test_pages_enabled();

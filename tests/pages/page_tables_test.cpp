@@ -65,8 +65,8 @@ TEST(PageTables, RowsNameControlsOfTheirPageAndKnownParameters)
         {
             EXPECT_TRUE(ids.contains(r->ctrl_id)) << r->ctrl_id;
             EXPECT_TRUE(r->setting_id == 0 || r->global_id == 0) << r->ctrl_id;
-            if (r->setting_id) EXPECT_EQ(MAP_TYPE_BOOL, settings.get_type(r->setting_id)) << r->ctrl_id;
-            if (r->global_id) EXPECT_EQ(MAP_TYPE_BOOL, globals.get_type(r->global_id)) << r->ctrl_id;
+            if (r->setting_id) { EXPECT_EQ(MAP_TYPE_BOOL, settings.get_type(r->setting_id)) << r->ctrl_id; }
+            if (r->global_id) { EXPECT_EQ(MAP_TYPE_BOOL, globals.get_type(r->global_id)) << r->ctrl_id; }
         }
         EXPECT_EQ(p.switches, n);
         n = 0;
