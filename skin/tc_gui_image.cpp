@@ -84,19 +84,16 @@ void tcGuiImage::set_file(const QString& skin_folder, const char* f)
 {
     const QString rel = QString::fromUtf8(f ? f : "");
     file_safe_ = relative_inside(rel);
-    file_root_ = skin_folder;
-    const QString first = QFileInfo(QDir(skin_folder).filePath(rel)).absoluteFilePath();
-    file = first;
-    if (!file_safe_ || QFileInfo(first).isFile()) return;
+    skin_root_ = skin_folder;
     QDir shared(skin_folder);
     // Only the shared folder itself: the folder two levels up is no picture folder.
-    if (!shared.cdUp() || !shared.cdUp() || !shared.cd(QStringLiteral("skin_images"))) return;
+    const bool has_shared = shared.cdUp() && shared.cdUp() && shared.cd(QStringLiteral("skin_images"));
+    shared_root_ = has_shared ? shared.absolutePath() : QString();
+    const QString first = QFileInfo(QDir(skin_folder).filePath(rel)).absoluteFilePath();
+    file = first;
+    if (!file_safe_ || !has_shared || QFileInfo(first).isFile()) return;
     const QString second = QFileInfo(shared.filePath(rel)).absoluteFilePath();
-    if (QFileInfo(second).isFile())
-    {
-        file = second;
-        file_root_ = shared.absolutePath();
-    }
+    if (QFileInfo(second).isFile()) file = second;
 }
 
 void tcGuiImage::refuse(const char* why)
@@ -117,7 +114,8 @@ QImage tcGuiImage::load(tcGuiImageCache& cache)
     const QFileInfo fi(file);
     if (!fi.exists()) return QImage(); // a missing picture is not reported
     const QString canon = fi.canonicalFilePath();
-    if (!inside(canon, QFileInfo(file_root_).canonicalFilePath()))
+    if (!inside(canon, QFileInfo(skin_root_).canonicalFilePath()) &&
+        !(!shared_root_.isEmpty() && inside(canon, QFileInfo(shared_root_).canonicalFilePath())))
     {
         refuse("lies outside the skin folder");
         return QImage();

@@ -78,9 +78,9 @@ public:
     static void draw_placeholder(QPainter* painter, int px, int py);
 
 private:
-    QImage picture_;        // the pixmap's pixels (shared, not a copy)
-    QString file_root_;     // the folder file must stay inside
-    bool file_safe_ = true; // the path as written was relative and without ".."
+    QImage picture_;                  // the pixmap's pixels (shared, not a copy)
+    QString skin_root_, shared_root_; // the folders file must stay inside
+    bool file_safe_ = true;           // the path as written was relative and without ".."
     // The picture scaled once for the painter's current scale, so that scaled skins
     // do not rescale it on every paint.
     QPixmap* scaled_ = nullptr;
