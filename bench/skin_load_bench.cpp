@@ -1,5 +1,6 @@
-// Skin figures: loading a skin of about 400 objects with its pictures, and one full repaint
-// of a 1280 x 800 surface at skin scale 1 and 2.
+// Skin figures: loading a skin of about 400 objects with its pictures, beside its reference in
+// the same run (expat parsing the same XML plus decoding the same pictures), and one full
+// repaint of a 1280 x 800 surface at skin scale 1 and 2.
 #include "skin/tc_gui_object.h"
 #include "skin_bench_support.h"
 
@@ -7,11 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <expat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -71,24 +77,78 @@ void show_all(tcBench& b)
     for (tsGuiObjectNode* n = b.object_list->head; n; n = n->next)
         n->object->show(true);
 }
+
+// What a skin load cannot do without: the skin file parsed by expat (in one call, with element
+// handlers that do nothing) and every picture of the folder decoded.
+int reference_load(const QString& folder)
+{
+    QFile f(folder + "/skin.xml");
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray xml = f.readAll();
+    XML_Parser p = XML_ParserCreate(nullptr);
+    int elements = 0;
+    XML_SetUserData(p, &elements);
+    XML_SetElementHandler(
+        p, [](void* d, const XML_Char*, const XML_Char**) { ++*static_cast<int*>(d); },
+        [](void*, const XML_Char*) {});
+    const bool parsed = XML_Parse(p, xml.constData(), xml.size(), 1) == XML_STATUS_OK;
+    XML_ParserFree(p);
+    if (!parsed) return -1;
+    int pixels = 0;
+    for (const QString& name : QDir(folder).entryList({"*.png"}, QDir::Files))
+    {
+        QImageReader reader(folder + "/" + name);
+        const QImage img = reader.read();
+        if (img.isNull()) return -1;
+        pixels += img.width() * img.height();
+    }
+    benchmark::DoNotOptimize(pixels);
+    return elements;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
 } // namespace
 
+// Each iteration loads the skin and runs the reference once, in turn, so that both see the
+// same machine; the counters are the medians over the iterations and their ratio.
 static void BM_SkinLoad400(benchmark::State& state)
 {
     ensure_skin_application();
     const QString folder = skin_folder(1);
     int objects = 0;
+    std::vector<double> load_ms, ref_ms;
+    using clock = std::chrono::steady_clock;
     for (auto _ : state)
     {
-        tcQuietSkinBench b{QDir(folder)};
-        if (b.build() != 0)
+        const auto t0 = clock::now();
         {
-            state.SkipWithError("skin did not load");
+            tcQuietSkinBench b{QDir(folder)};
+            if (b.build() != 0)
+            {
+                state.SkipWithError("skin did not load");
+                break;
+            }
+            objects = b.object_list->count();
+        }
+        const auto t1 = clock::now();
+        if (reference_load(folder) < 0)
+        {
+            state.SkipWithError("reference did not load");
             break;
         }
-        objects = b.object_list->count();
+        const auto t2 = clock::now();
+        load_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        ref_ms.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
+    const double load = median(load_ms), ref = median(ref_ms);
     state.counters["objects"] = objects;
+    state.counters["load_ms"] = load;
+    state.counters["reference_ms"] = ref;
+    state.counters["ratio"] = ref > 0 ? load / ref : 0;
 }
 BENCHMARK(BM_SkinLoad400)->Unit(benchmark::kMillisecond);
 

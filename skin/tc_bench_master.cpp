@@ -197,7 +197,9 @@ int tcBenchMaster::build()
 
     for (tsGuiObjectNode* n = object_list->head; n; n = n->next)
         n->object->create();
-    image_cache.decoded.clear(); // the images keep what they use
+    // The images keep what they use; the budget stays spent.
+    image_cache.decoded.clear();
+    image_cache.folders.clear();
     return 0;
 }
 

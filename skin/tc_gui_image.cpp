@@ -10,7 +10,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QTransform>
 
 #include <algorithm>
@@ -27,8 +26,13 @@ const qint64 k_max_pixels = 64ll * 1024 * 1024;
 bool relative_inside(const QString& rel)
 {
     if (rel.isEmpty() || rel.startsWith('/') || rel.startsWith('\\') || rel.contains(':')) return false;
-    for (const QString& part : rel.split(QRegularExpression("[/\\\\]")))
-        if (part == "..") return false;
+    int start = 0; // of the current part; parts end at "/" or "\"
+    for (int i = 0; i <= rel.size(); i++)
+        if (i == rel.size() || rel[i] == '/' || rel[i] == '\\')
+        {
+            if (i - start == 2 && rel[start] == '.' && rel[start + 1] == '.') return false;
+            start = i + 1;
+        }
     return true;
 }
 
@@ -44,21 +48,35 @@ bool inside(const QString& path, const QString& root)
 void finish_format(QImage& img)
 {
     if (img.format() != QImage::Format_ARGB32) return;
-    bool opaque = true;
-    for (int row = 0; row < img.height(); row++)
+    const int iw = img.width(), ih = img.height();
+    QRgb all = ~0u;
+    for (int row = 0; row < ih; row++)
+    {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(row));
+        for (int col = 0; col < iw; col++)
+            all &= line[col];
+    }
+    if (qAlpha(all) == 255)
+    {
+        img.reinterpretAsFormat(QImage::Format_RGB32);
+        return;
+    }
+    for (int row = 0; row < ih; row++)
     {
         QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(row));
-        for (int col = 0; col < img.width(); col++)
-        {
-            const QRgb p = line[col];
-            if (qAlpha(p) != 255)
-            {
-                opaque = false;
-                line[col] = qPremultiply(p);
-            }
-        }
+        for (int col = 0; col < iw; col++)
+            line[col] = qPremultiply(line[col]);
     }
-    img.reinterpretAsFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    img.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The shared picture folder of a skin folder: "skin_images" two levels up, when it exists.
+QString shared_folder(const QString& skin_folder)
+{
+    QDir shared(skin_folder);
+    if (shared.cdUp() && shared.cdUp() && shared.cd(QStringLiteral("skin_images")))
+        return shared.absolutePath();
+    return QString();
 }
 
 bool page_aligned(const QImage& img)
@@ -85,14 +103,13 @@ void tcGuiImage::set_file(const QString& skin_folder, const char* f)
     const QString rel = QString::fromUtf8(f ? f : "");
     file_safe_ = relative_inside(rel);
     skin_root_ = skin_folder;
-    QDir shared(skin_folder);
-    // Only the shared folder itself: the folder two levels up is no picture folder.
-    const bool has_shared = shared.cdUp() && shared.cdUp() && shared.cd(QStringLiteral("skin_images"));
-    shared_root_ = has_shared ? shared.absolutePath() : QString();
     const QString first = QFileInfo(QDir(skin_folder).filePath(rel)).absoluteFilePath();
     file = first;
-    if (!file_safe_ || !has_shared || QFileInfo(first).isFile()) return;
-    const QString second = QFileInfo(shared.filePath(rel)).absoluteFilePath();
+    if (!file_safe_ || QFileInfo(first).isFile()) return;
+    // Only the shared folder itself: the folder two levels up is no picture folder.
+    const QString shared = shared_folder(skin_folder);
+    if (shared.isEmpty()) return;
+    const QString second = QFileInfo(QDir(shared).filePath(rel)).absoluteFilePath();
     if (QFileInfo(second).isFile()) file = second;
 }
 
@@ -114,14 +131,14 @@ QImage tcGuiImage::load(tcGuiImageCache& cache)
     const QFileInfo fi(file);
     if (!fi.exists()) return QImage(); // a missing picture is not reported
     const QString canon = fi.canonicalFilePath();
-    if (!inside(canon, QFileInfo(skin_root_).canonicalFilePath()) &&
-        !(!shared_root_.isEmpty() && inside(canon, QFileInfo(shared_root_).canonicalFilePath())))
+    if (!inside(canon, cache.canonical(skin_root_)) &&
+        !inside(canon, cache.canonical(shared_folder(skin_root_))))
     {
         refuse("lies outside the skin folder");
         return QImage();
     }
     // A FIFO or a device would block the reader or never end.
-    if (!QFileInfo(canon).isFile())
+    if (!fi.isFile())
     {
         refuse("is not a regular file");
         return QImage();
@@ -207,10 +224,11 @@ void tcGuiImage::create()
         {
             img = tc_aligned_copy(img, QImage::Format_ARGB32_Premultiplied);
             const QRgb key = trans_color.rgb(); // opaque, so it only meets opaque pixels
-            for (int row = 0; row < img.height(); row++)
+            const int iw = img.width(), ih = img.height();
+            for (int row = 0; row < ih; row++)
             {
                 QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(row));
-                for (int col = 0; col < img.width(); col++)
+                for (int col = 0; col < iw; col++)
                     if (line[col] == key) line[col] = 0;
             }
         }

@@ -5,6 +5,7 @@
 #include "skin/tc_gui_object.h"
 
 #include <QColor>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QString>
@@ -22,13 +23,22 @@ public:
         // 256 MB of 32-bit pixels: dozens of full-screen pictures, far beyond any skin.
         PIXEL_BUDGET = 64ll * 1024 * 1024,
     };
-    QHash<QString, QImage> decoded; // a null image for a file that did not decode
+    QHash<QString, QImage> decoded;  // a null image for a file that did not decode
+    QHash<QString, QString> folders; // folder -> its canonical path
     qint64 pixels_used = 0;
 
     void clear()
     {
         decoded.clear();
+        folders.clear();
         pixels_used = 0;
+    }
+    QString canonical(const QString& folder)
+    {
+        if (folder.isEmpty()) return QString();
+        auto it = folders.find(folder);
+        if (it == folders.end()) it = folders.insert(folder, QFileInfo(folder).canonicalFilePath());
+        return *it;
     }
     // True (and the pixels spent) when n more pixels fit in the budget.
     bool spend(qint64 n)
@@ -78,9 +88,9 @@ public:
     static void draw_placeholder(QPainter* painter, int px, int py);
 
 private:
-    QImage picture_;                  // the pixmap's pixels (shared, not a copy)
-    QString skin_root_, shared_root_; // the folders file must stay inside
-    bool file_safe_ = true;           // the path as written was relative and without ".."
+    QImage picture_;        // the pixmap's pixels (shared, not a copy)
+    QString skin_root_;     // the folder file must stay inside, or its shared picture folder
+    bool file_safe_ = true; // the path as written was relative and without ".."
     // The picture scaled once for the painter's current scale, so that scaled skins
     // do not rescale it on every paint.
     QPixmap* scaled_ = nullptr;
