@@ -187,6 +187,7 @@ QImage tcGuiImage::load(tcGuiImageCache& cache)
     if (got > announced && !cache.spend(got - announced))
     {
         refuse("is beyond the pixels a skin may load");
+        cache.decoded.insert(canon, QImage()); // not decoded again for the next reference
         return QImage();
     }
     if (!page_aligned(img) ||
