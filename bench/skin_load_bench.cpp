@@ -1,5 +1,6 @@
-// Skin figures: loading a skin of about 400 objects with its pictures, and one full repaint
-// of a 1280 x 800 surface at skin scale 1 and 2.
+// Skin figures: loading a skin of about 400 objects with its pictures, beside its reference in
+// the same run (expat parsing the same XML plus decoding the same pictures), and one full
+// repaint of a 1280 x 800 surface at skin scale 1 and 2.
 #include "skin/tc_gui_object.h"
 #include "skin_bench_support.h"
 
@@ -7,11 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <expat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -71,24 +77,87 @@ void show_all(tcBench& b)
     for (tsGuiObjectNode* n = b.object_list->head; n; n = n->next)
         n->object->show(true);
 }
+
+// What a skin load cannot do without: the skin file parsed by expat (in one call, with element
+// handlers that do nothing) and every picture of the folder decoded.
+int reference_load(const QString& folder)
+{
+    QFile f(folder + "/skin.xml");
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray xml = f.readAll();
+    XML_Parser p = XML_ParserCreate(nullptr);
+    int elements = 0;
+    XML_SetUserData(p, &elements);
+    XML_SetElementHandler(
+        p, [](void* d, const XML_Char*, const XML_Char**) { ++*static_cast<int*>(d); },
+        [](void*, const XML_Char*) {});
+    const bool parsed = XML_Parse(p, xml.constData(), xml.size(), 1) == XML_STATUS_OK;
+    XML_ParserFree(p);
+    if (!parsed) return -1;
+    int pixels = 0;
+    for (const QString& name : QDir(folder).entryList({"*.png"}, QDir::Files))
+    {
+        QImageReader reader(folder + "/" + name);
+        const QImage img = reader.read();
+        if (img.isNull()) return -1;
+        pixels += img.width() * img.height();
+    }
+    benchmark::DoNotOptimize(pixels);
+    return elements;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
 } // namespace
 
+// Each iteration loads the skin and runs the reference once, so that both see the same machine;
+// the counters are the medians over the iterations and their ratio. On a busy machine, pin the
+// run to one core (taskset -c N) for steady figures.
 static void BM_SkinLoad400(benchmark::State& state)
 {
     ensure_skin_application();
     const QString folder = skin_folder(1);
     int objects = 0;
+    std::vector<double> load_ms, ref_ms;
+    using clock = std::chrono::steady_clock;
+    std::unique_ptr<tcQuietSkinBench> loaded; // deleted outside the timing: unloading is not loading
+    auto load_once = [&]()
+    {
+        loaded.reset(new tcQuietSkinBench(QDir(folder)));
+        if (loaded->build() != 0) return false;
+        objects = loaded->object_list->count();
+        return true;
+    };
+    bool load_first = true;
     for (auto _ : state)
     {
-        tcQuietSkinBench b{QDir(folder)};
-        if (b.build() != 0)
+        // Taken in turns first and second, so that neither always meets the heap the other left.
+        double load = 0, ref = 0;
+        for (int part = 0; part < 2; part++)
         {
-            state.SkipWithError("skin did not load");
-            break;
+            const auto t0 = clock::now();
+            const bool ok = (part == 0) == load_first ? load_once() : reference_load(folder) >= 0;
+            const double ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
+            if (!ok)
+            {
+                state.SkipWithError("skin or reference did not load");
+                return;
+            }
+            ((part == 0) == load_first ? load : ref) = ms;
+            loaded.reset(); // before the other part runs, so both find the same heap
         }
-        objects = b.object_list->count();
+        load_first = !load_first;
+        load_ms.push_back(load);
+        ref_ms.push_back(ref);
     }
+    const double load = median(load_ms), ref = median(ref_ms);
     state.counters["objects"] = objects;
+    state.counters["load_ms"] = load;
+    state.counters["reference_ms"] = ref;
+    state.counters["ratio"] = ref > 0 ? load / ref : 0;
 }
 BENCHMARK(BM_SkinLoad400)->Unit(benchmark::kMillisecond);
 

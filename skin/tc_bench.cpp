@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -168,7 +169,7 @@ QRect tcBench::widget_to_skin(const QRect& a) const
 tcGuiObject* tcBench::find_object(const char* name)
 {
     if (!name || !object_list) return nullptr;
-    return object_list->find(name);
+    return object_names_.value(QByteArray::fromRawData(name, (int)strlen(name)), nullptr);
 }
 
 int tcBench::mouse_press(int px, int py)
@@ -277,6 +278,7 @@ void tcBench::clear()
         delete object_list;
         object_list = nullptr;
     }
+    object_names_.clear();
     for (int i = 0; i < container_list.size; i++)
         delete container_list[i];
     container_list.clear();
@@ -292,6 +294,9 @@ void tcBench::add_object(tcGuiObject* object)
     if (!object) return;
     if (!object_list) object_list = new tcGuiObjectList;
     object_list->append(object);
+    // A later object of a name already taken stays unreachable by name, as in a list search.
+    const QByteArray key(object->name.buf, object->name.len);
+    if (!object_names_.contains(key)) object_names_.insert(key, object);
 }
 
 tcGuiFont* tcBench::get_font(const char* name)

@@ -8,6 +8,8 @@
 #include "cmn/util/tc_xml_data.h"
 #include "skin/tc_gui_object.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QRect>
 
 class QFont;
@@ -80,6 +82,7 @@ public:
     virtual tcGuiFont* get_font(const char* name);
 
     void set_scale(float sx, float sy);
+    // The first object added under that name (names compare byte for byte).
     tcGuiObject* find_object(const char* name);
 
     // Dispatchers take widget pixels.
@@ -105,4 +108,8 @@ public:
     QRect skin_to_widget(const QRect& area) const;
     // Widget rectangle to the skin pixels whose drawing can reach it, rounded outwards.
     QRect widget_to_skin(const QRect& area) const;
+
+private:
+    // Full name -> first object of that name, so that building a skin stays linear.
+    QHash<QByteArray, tcGuiObject*> object_names_;
 };

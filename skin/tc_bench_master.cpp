@@ -19,17 +19,35 @@ const long long k_number_limit = 1 << 24;
 
 const char* const k_default_stops = "0.0,000000;1.0,FFFFFF";
 
-bool same_name(const tcString& s, const char* text, int n, int sum)
+// At most this many unknown offset names are reported for one attribute, then their count.
+const int k_max_offset_messages = 8;
+
+inline QByteArray name_key(const char* text, int n)
 {
-    return s.len == n && s.sum == sum && memcmp(s.buf, text, n) == 0;
+    return QByteArray::fromRawData(text, n); // a view: no copy for a lookup
 }
 
-int byte_sum(const char* text, int n)
+template <class E>
+E* registry_find(std::vector<E>& list, const QHash<QByteArray, int>& index, const char* text, int n)
 {
-    int sum = 0;
-    for (int i = 0; i < n; i++)
-        sum += (signed char)text[i];
-    return sum;
+    const auto it = index.constFind(name_key(text, n));
+    return it == index.constEnd() ? nullptr : &list[(size_t)*it];
+}
+
+// The entry of that name, or a new one made by fresh(); null (after the message) when full.
+template <class E, class F>
+E* registry_entry(tcBench* bench, std::vector<E>& list, QHash<QByteArray, int>& index, const tcString& name,
+                  int capacity, const char* full_message, F fresh)
+{
+    if (E* e = registry_find(list, index, name.buf, name.len)) return e;
+    if ((int)list.size() >= capacity)
+    {
+        bench->print("%s", full_message);
+        return nullptr;
+    }
+    index.insert(QByteArray(name.buf, name.len), (int)list.size());
+    list.push_back(fresh());
+    return &list.back();
 }
 } // namespace
 
@@ -51,6 +69,7 @@ tcBenchMaster::~tcBenchMaster()
     for (tsFontEntry& f : fonts)
         delete f.font;
     fonts.clear();
+    font_names_.clear();
 }
 
 void tcBenchMaster::init_registries()
@@ -60,6 +79,18 @@ void tcBenchMaster::init_registries()
     fonts.reserve(MAX_FONTS);
     offsets.reserve(MAX_OFFSETS);
     regions.reserve(MAX_REGIONS);
+}
+
+void tcBenchMaster::empty_registries()
+{
+    colors.clear();
+    gradients.clear();
+    offsets.clear();
+    regions.clear();
+    color_names_.clear();
+    gradient_names_.clear();
+    offset_names_.clear();
+    region_names_.clear();
 }
 
 void tcBenchMaster::free_records()
@@ -96,6 +127,7 @@ void tcBenchMaster::clear()
     for (tsFontEntry& f : fonts)
         delete f.font;
     fonts.clear();
+    font_names_.clear();
     default_font = nullptr;
     default_fixed_font = nullptr;
 }
@@ -110,9 +142,8 @@ void tcBenchMaster::add_object(tcGuiObject* object)
 tcGuiFont* tcBenchMaster::get_font(const char* name)
 {
     if (!name || !*name) return nullptr;
-    for (tsFontEntry& f : fonts)
-        if (f.name == name) return f.font;
-    return nullptr;
+    const tsFontEntry* f = registry_find(fonts, font_names_, name, (int)strlen(name));
+    return f ? f->font : nullptr;
 }
 
 void tcBenchMaster::register_default_fonts()
@@ -138,11 +169,9 @@ int tcBenchMaster::build()
 
     current_radio_group = nullptr;
     serial_counter = FIRST_SERIAL;
-    colors.clear();
-    gradients.clear();
-    offsets.clear();
-    regions.clear();
+    empty_registries();
     free_records();
+    image_cache.clear();
 
     register_default_fonts();
 
@@ -168,15 +197,17 @@ int tcBenchMaster::build()
 
     for (tsGuiObjectNode* n = object_list->head; n; n = n->next)
         n->object->create();
+    // The images keep what they use; the budget stays spent.
+    image_cache.decoded.clear();
+    image_cache.folders.clear();
     return 0;
 }
 
 QColor* tcBenchMaster::get_color(const char* name)
 {
     if (!name || !*name) return nullptr;
-    for (tsColorEntry& c : colors)
-        if (c.name == name) return &c.color;
-    return nullptr;
+    tsColorEntry* c = registry_find(colors, color_names_, name, (int)strlen(name));
+    return c ? &c->color : nullptr;
 }
 
 QColor tcBenchMaster::resolve_color(const char* text)
@@ -189,17 +220,14 @@ QColor tcBenchMaster::resolve_color(const char* text)
 tcString tcBenchMaster::resolve_gradient(const char* text)
 {
     if (!text) return tcString();
-    for (tsGradientEntry& g : gradients)
-        if (g.name == text) return g.stops;
-    return tcString(text);
+    const tsGradientEntry* g = registry_find(gradients, gradient_names_, text, (int)strlen(text));
+    return g ? g->stops : tcString(text);
 }
 
 const tcBenchMaster::tsOffsetEntry* tcBenchMaster::find_offset(const char* name, int n) const
 {
-    const int sum = byte_sum(name, n);
-    for (const tsOffsetEntry& o : offsets)
-        if (same_name(o.name, name, n, sum)) return &o;
-    return nullptr;
+    const auto it = offset_names_.constFind(name_key(name, n));
+    return it == offset_names_.constEnd() ? nullptr : &offsets[(size_t)*it];
 }
 
 int tcBenchMaster::eval_expr(const char* text)
@@ -222,6 +250,7 @@ int tcBenchMaster::eval(const char* text, bool whole_lookup)
     long long total = 0, pending = 0;
     int sign = 1;
     bool out_of_range = false;
+    int unknown = 0;
     auto add_pending = [&]()
     {
         total += sign * pending;
@@ -259,12 +288,9 @@ int tcBenchMaster::eval(const char* text, bool whole_lookup)
             long long v = 0;
             if (const tsOffsetEntry* o = find_offset(text + i, j - i))
                 v = o->value;
-            else
-            {
-                const tcString name = tcString(text).mid(i, j - i);
-                print("ERROR: Could not find a definition for offset \"%s\" on line %d of the skin file.",
-                      name.buf, current_line());
-            }
+            else if (++unknown <= k_max_offset_messages)
+                print("ERROR: Could not find a definition for offset \"%.*s\" on line %d of the skin file.",
+                      j - i, text + i, current_line());
             pending = v; // a number written right before the name is dropped
             add_pending();
             i = j; // a "+" or "-" ending the name sets the sign in the next round
@@ -276,6 +302,9 @@ int tcBenchMaster::eval(const char* text, bool whole_lookup)
         }
     }
     add_pending();
+    if (unknown > k_max_offset_messages)
+        print("ERROR: %d more offset names on line %d of the skin file have no definition.",
+              unknown - k_max_offset_messages, current_line());
     if (out_of_range)
         print("WARNING: The number \"%s\" on line %d of the skin file is out of range; %lld is used.", text,
               current_line(), total);
@@ -484,67 +513,47 @@ void tcBenchMaster::end_label()
 
 tcBenchMaster::tsColorEntry* tcBenchMaster::color_entry(const tcString& name)
 {
-    for (tsColorEntry& c : colors)
-        if (c.name == name) return &c;
-    if ((int)colors.size() >= MAX_COLORS)
-    {
-        print("ERROR: Maximimum number of COLOR objects exceeded");
-        return nullptr;
-    }
-    colors.push_back({name, QColor(0, 0, 0)});
-    return &colors.back();
+    return registry_entry(this, colors, color_names_, name, MAX_COLORS,
+                          "ERROR: Maximimum number of COLOR objects exceeded",
+                          [&] {
+                              return tsColorEntry{name, QColor(0, 0, 0)};
+                          });
 }
 
 tcBenchMaster::tsGradientEntry* tcBenchMaster::gradient_entry(const tcString& name)
 {
-    for (tsGradientEntry& g : gradients)
-        if (g.name == name) return &g;
-    if ((int)gradients.size() >= MAX_GRADIENTS)
-    {
-        print("ERROR: Maximimum number of gradient objects exceeded");
-        return nullptr;
-    }
-    gradients.push_back({name, tcString(k_default_stops)});
-    return &gradients.back();
+    return registry_entry(this, gradients, gradient_names_, name, MAX_GRADIENTS,
+                          "ERROR: Maximimum number of gradient objects exceeded",
+                          [&] {
+                              return tsGradientEntry{name, tcString(k_default_stops)};
+                          });
 }
 
 tcBenchMaster::tsFontEntry* tcBenchMaster::font_entry(const tcString& name)
 {
-    for (tsFontEntry& f : fonts)
-        if (f.name == name) return &f;
-    if ((int)fonts.size() >= MAX_FONTS)
-    {
-        print("ERROR: Maximimum number of FONT objects exceeded");
-        return nullptr;
-    }
-    fonts.push_back({name, new tcGuiFont(name.buf)});
-    return &fonts.back();
+    return registry_entry(this, fonts, font_names_, name, MAX_FONTS,
+                          "ERROR: Maximimum number of FONT objects exceeded",
+                          [&] {
+                              return tsFontEntry{name, new tcGuiFont(name.buf)};
+                          });
 }
 
 tcBenchMaster::tsOffsetEntry* tcBenchMaster::offset_entry(const tcString& name)
 {
-    for (tsOffsetEntry& o : offsets)
-        if (o.name == name) return &o;
-    if ((int)offsets.size() >= MAX_OFFSETS)
-    {
-        print("ERROR: Maximimum number of OFFSET objects exceeded");
-        return nullptr;
-    }
-    offsets.push_back({name, 0});
-    return &offsets.back();
+    return registry_entry(this, offsets, offset_names_, name, MAX_OFFSETS,
+                          "ERROR: Maximimum number of OFFSET objects exceeded",
+                          [&] {
+                              return tsOffsetEntry{name, 0};
+                          });
 }
 
 tcBenchMaster::tsRegionEntry* tcBenchMaster::region_entry(const tcString& name)
 {
-    for (tsRegionEntry& r : regions)
-        if (r.name == name) return &r;
-    if ((int)regions.size() >= MAX_REGIONS)
-    {
-        print("ERROR: Maximimum number of REGION objects exceeded");
-        return nullptr;
-    }
-    regions.push_back({name, 0, 0, 100, 100});
-    return &regions.back();
+    return registry_entry(this, regions, region_names_, name, MAX_REGIONS,
+                          "ERROR: Maximimum number of REGION objects exceeded",
+                          [&] {
+                              return tsRegionEntry{name, 0, 0, 100, 100};
+                          });
 }
 
 tsSkinTabList* tcBenchMaster::tab_list_for(const tcString& id)

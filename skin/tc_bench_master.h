@@ -5,15 +5,17 @@
 #pragma once
 
 #include "skin/tc_bench.h"
+#include "skin/tc_gui_image.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QDir>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <vector>
 
 class tcGuiFont;
-class tcGuiImage;
 class tcGuiRadioGroup;
 
 struct tsSkinSetting
@@ -82,6 +84,7 @@ public:
     tcGuiRadioGroup* current_radio_group = nullptr;
     QMap<QString, tsSkinSetting*> setting_map;
     tcSkinControlMap cbox_control_map, combo_control_map, knob_control_map;
+    tcGuiImageCache image_cache; // for the pictures of one build
 
     explicit tcBenchMaster(const QDir& skin_folder);
     tcBenchMaster();
@@ -149,7 +152,10 @@ public:
 
 private:
     QString skin_folder_;
+    // Name -> index into the registry of the same kind.
+    QHash<QByteArray, int> color_names_, gradient_names_, font_names_, offset_names_, region_names_;
     void init_registries();
+    void empty_registries();
     void free_records();
     void register_default_fonts();
     int eval(const char* text, bool whole_lookup);

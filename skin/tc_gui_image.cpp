@@ -1,7 +1,10 @@
 #include "skin/tc_gui_image.h"
 
-#include "skin/tc_bench.h"
+#include "skin/tc_aligned_image.h"
+#include "skin/tc_bench_master.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -11,11 +14,75 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
 const int k_max_side = 65535;
 const qint64 k_max_pixels = 64ll * 1024 * 1024;
+
+// A picture path is taken as written only when it stays inside its folder: relative, without a
+// drive, scheme or "..".
+bool relative_inside(const QString& rel)
+{
+    if (rel.isEmpty() || rel.startsWith('/') || rel.startsWith('\\') || rel.contains(':')) return false;
+    int start = 0; // of the current part; parts end at "/" or "\"
+    for (int i = 0; i <= rel.size(); i++)
+        if (i == rel.size() || rel[i] == '/' || rel[i] == '\\')
+        {
+            if (i - start == 2 && rel[start] == '.' && rel[start + 1] == '.') return false;
+            start = i + 1;
+        }
+    return true;
+}
+
+// True when path lies strictly inside the folder root (both canonical).
+bool inside(const QString& path, const QString& root)
+{
+    if (path.isEmpty() || root.isEmpty()) return false;
+    return path.startsWith(root.endsWith('/') ? root : root + '/');
+}
+
+// Premultiplies a freshly decoded ARGB32 picture where it lies; an opaque one is marked RGB32
+// instead, which the painter copies without blending.
+void finish_format(QImage& img)
+{
+    if (img.format() != QImage::Format_ARGB32) return;
+    const int iw = img.width(), ih = img.height();
+    QRgb all = ~0u;
+    for (int row = 0; row < ih; row++)
+    {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(row));
+        for (int col = 0; col < iw; col++)
+            all &= line[col];
+    }
+    if (qAlpha(all) == 255)
+    {
+        img.reinterpretAsFormat(QImage::Format_RGB32);
+        return;
+    }
+    for (int row = 0; row < ih; row++)
+    {
+        QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(row));
+        for (int col = 0; col < iw; col++)
+            line[col] = qPremultiply(line[col]);
+    }
+    img.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The shared picture folder of a skin folder: "skin_images" two levels up, when it exists.
+QString shared_folder(const QString& skin_folder)
+{
+    QDir shared(skin_folder);
+    if (shared.cdUp() && shared.cdUp() && shared.cd(QStringLiteral("skin_images")))
+        return shared.absolutePath();
+    return QString();
+}
+
+bool page_aligned(const QImage& img)
+{
+    return (reinterpret_cast<quintptr>(img.constBits()) & 4095) == 0;
+}
 } // namespace
 
 tcGuiImage::tcGuiImage(const char* n, tcBench* b, int s) : tcGuiObject(n, b, s, GUI_TYPE_IMAGE)
@@ -34,15 +101,102 @@ tcGuiImage::~tcGuiImage()
 void tcGuiImage::set_file(const QString& skin_folder, const char* f)
 {
     const QString rel = QString::fromUtf8(f ? f : "");
+    file_safe_ = relative_inside(rel);
+    skin_root_ = skin_folder;
     const QString first = QFileInfo(QDir(skin_folder).filePath(rel)).absoluteFilePath();
     file = first;
-    if (QFileInfo(first).isFile()) return;
-    QDir shared(skin_folder);
-    shared.cdUp();
-    shared.cdUp();
-    shared.cd(QStringLiteral("skin_images")); // stays two levels up when it is missing
-    const QString second = QFileInfo(shared.filePath(rel)).absoluteFilePath();
+    if (!file_safe_ || QFileInfo(first).isFile()) return;
+    // Only the shared folder itself: the folder two levels up is no picture folder.
+    const QString shared = shared_folder(skin_folder);
+    if (shared.isEmpty()) return;
+    const QString second = QFileInfo(QDir(shared).filePath(rel)).absoluteFilePath();
     if (QFileInfo(second).isFile()) file = second;
+}
+
+void tcGuiImage::refuse(const char* why)
+{
+    if (!bench) return;
+    const tcString path(file);
+    bench->print("WARNING: The picture \"%s\" of image \"%s\" %s; it is not loaded.", path.buf, name.buf,
+                 why);
+}
+
+QImage tcGuiImage::load(tcGuiImageCache& cache)
+{
+    if (!file_safe_)
+    {
+        refuse("is not a relative path inside the skin folder");
+        return QImage();
+    }
+    const QFileInfo fi(file);
+    if (!fi.exists()) return QImage(); // a missing picture is not reported
+    const QString canon = fi.canonicalFilePath();
+    if (!inside(canon, cache.canonical(skin_root_)) &&
+        !inside(canon, cache.canonical(shared_folder(skin_root_))))
+    {
+        refuse("lies outside the skin folder");
+        return QImage();
+    }
+    // A FIFO or a device would block the reader or never end.
+    if (!fi.isFile())
+    {
+        refuse("is not a regular file");
+        return QImage();
+    }
+    const auto known = cache.decoded.constFind(canon);
+    if (known != cache.decoded.constEnd()) return *known;
+
+    QFile in(canon);
+    if (!in.open(QIODevice::ReadOnly))
+    {
+        cache.decoded.insert(canon, QImage());
+        return QImage();
+    }
+    QImageReader reader(&in);
+    reader.setDecideFormatFromContent(true);
+    // A picture is outside input: one whose header asks for more than any skin needs is not
+    // decoded at all, and the skin's pictures together stay within the budget.
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > k_max_side || size.height() > k_max_side ||
+                           (qint64)size.width() * size.height() > k_max_pixels))
+    {
+        if (bench)
+        {
+            const tcString path(file);
+            bench->print(
+                "WARNING: The picture \"%s\" of image \"%s\" is too large (%d x %d); it is not loaded.",
+                path.buf, name.buf, size.width(), size.height());
+        }
+        return QImage();
+    }
+    const qint64 announced = size.isValid() ? (qint64)size.width() * size.height() : 0;
+    if (!cache.spend(announced))
+    {
+        refuse("is beyond the pixels a skin may load");
+        return QImage();
+    }
+    // Decoded straight into a page-aligned buffer when the reader keeps the one it is given.
+    QImage img =
+        size.isValid() ? tc_aligned_image(size.width(), size.height(), reader.imageFormat()) : QImage();
+    if (!reader.read(&img) || img.isNull() || img.width() <= 0 || img.height() <= 0)
+    {
+        cache.decoded.insert(canon, QImage());
+        return QImage();
+    }
+    const qint64 got = (qint64)img.width() * img.height();
+    if (got > announced && !cache.spend(got - announced))
+    {
+        refuse("is beyond the pixels a skin may load");
+        cache.decoded.insert(canon, QImage()); // not decoded again for the next reference
+        return QImage();
+    }
+    if (!page_aligned(img) ||
+        (img.format() != QImage::Format_ARGB32 && img.format() != QImage::Format_RGB32 &&
+         img.format() != QImage::Format_ARGB32_Premultiplied))
+        img = tc_aligned_copy(img, img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    finish_format(img);
+    cache.decoded.insert(canon, img);
+    return img;
 }
 
 void tcGuiImage::create()
@@ -53,46 +207,39 @@ void tcGuiImage::create()
     pixmap = nullptr;
     delete scaled_;
     scaled_ = nullptr;
+    picture_ = QImage();
 
-    QImage img;
-    if (!file.isEmpty())
+    tcBenchMaster* master = dynamic_cast<tcBenchMaster*>(bench);
+    tcGuiImageCache own;
+    QImage img = file.isEmpty() ? QImage() : load(master ? master->image_cache : own);
+    if (!img.isNull() && transparent)
     {
-        QImageReader reader(file);
-        reader.setDecideFormatFromContent(true);
-        // A picture is outside input: one whose header asks for more than any skin needs is
-        // not decoded at all.
-        const QSize size = reader.size();
-        if (size.isValid() && (size.width() > k_max_side || size.height() > k_max_side ||
-                               (qint64)size.width() * size.height() > k_max_pixels))
+        // Pixels of exactly the transparency colour become see-through, in a copy of its own:
+        // the decoded picture may be shared with other images.
+        if (!(master ? master->image_cache : own).spend((qint64)img.width() * img.height()))
         {
-            if (bench)
-            {
-                const tcString path(file);
-                bench->print(
-                    "WARNING: The picture \"%s\" of image \"%s\" is too large (%d x %d); it is not loaded.",
-                    path.buf, name.buf, size.width(), size.height());
-            }
+            refuse("is beyond the pixels a skin may load");
+            img = QImage();
         }
         else
-            img = reader.read();
-    }
-    if (!img.isNull() && img.width() > 0 && img.height() > 0)
-    {
-        w = img.width();
-        h = img.height();
-        if (transparent)
         {
-            // Pixels of exactly the transparency colour become see-through.
-            img = img.convertToFormat(QImage::Format_ARGB32);
-            const QRgb key = trans_color.rgb();
-            for (int row = 0; row < img.height(); row++)
+            img = tc_aligned_copy(img, QImage::Format_ARGB32_Premultiplied);
+            const QRgb key = trans_color.rgb(); // opaque, so it only meets opaque pixels
+            const int iw = img.width(), ih = img.height();
+            for (int row = 0; row < ih; row++)
             {
                 QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(row));
-                for (int col = 0; col < img.width(); col++)
+                for (int col = 0; col < iw; col++)
                     if (line[col] == key) line[col] = 0;
             }
         }
-        pixmap = new QPixmap(QPixmap::fromImage(img.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+    }
+    if (!img.isNull())
+    {
+        w = img.width();
+        h = img.height();
+        picture_ = img;
+        pixmap = new QPixmap(tc_pixmap_adopt(std::move(img)));
     }
     else
     {
@@ -198,15 +345,7 @@ void tcGuiImage::blit(QPainter* painter, const QRect& target, const QRect& sourc
     // A scaled painter: draw from a copy of the picture scaled once for this scale, 1:1 in
     // device pixels, instead of having the painter scale the picture on every paint.
     const double sx = t.m11(), sy = t.m22();
-    if (!scaled_ || scaled_sx_ != sx || scaled_sy_ != sy)
-    {
-        delete scaled_;
-        const int cw = std::max(1, (int)std::lround(pixmap->width() * sx));
-        const int ch = std::max(1, (int)std::lround(pixmap->height() * sy));
-        scaled_ = new QPixmap(pixmap->scaled(cw, ch, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        scaled_sx_ = sx;
-        scaled_sy_ = sy;
-    }
+    if (!scaled_ || scaled_sx_ != sx || scaled_sy_ != sy) make_scaled(sx, sy);
     const double fx = (double)scaled_->width() / pixmap->width();
     const double fy = (double)scaled_->height() / pixmap->height();
     const int sl = (int)std::lround(source.left() * fx), st = (int)std::lround(source.top() * fy);
@@ -224,4 +363,47 @@ void tcGuiImage::blit(QPainter* painter, const QRect& target, const QRect& sourc
         painter->drawPixmap(dt, *scaled_, QRectF(sl, st, sr - sl, sb - st));
     }
     painter->restore();
+}
+
+void tcGuiImage::make_scaled(double sx, double sy)
+{
+    delete scaled_;
+    scaled_ = nullptr;
+    scaled_sx_ = sx;
+    scaled_sy_ = sy;
+    const int pw = pixmap->width(), ph = pixmap->height();
+    const int cw = std::max(1, (int)std::lround(pw * sx));
+    const int ch = std::max(1, (int)std::lround(ph * sy));
+    QImage out = picture_.isNull() ? QImage() : tc_aligned_image(cw, ch, picture_.format());
+    if (out.isNull())
+    {
+        scaled_ = new QPixmap(pixmap->scaled(cw, ch, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        return;
+    }
+    out.fill(Qt::transparent);
+    // Each section is scaled on its own, so that none takes pixels of its neighbours, into the
+    // span that blit maps it to.
+    const int n = std::max(sections, 1);
+    const int len = vertical ? ph : pw;
+    const int step = len / n;
+    const double f = vertical ? (double)ch / ph : (double)cw / pw;
+    auto piece = [&](int from, int to)
+    {
+        const int d0 = (int)std::lround(from * f), d1 = (int)std::lround(to * f);
+        if (d1 <= d0) return;
+        const QRect src = vertical ? QRect(0, from, pw, to - from) : QRect(from, 0, to - from, ph);
+        const QSize dst = vertical ? QSize(cw, d1 - d0) : QSize(d1 - d0, ch);
+        const QImage part = picture_.copy(src)
+                                .scaled(dst, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(out.format());
+        const int x0 = vertical ? 0 : d0, y0 = vertical ? d0 : 0;
+        const size_t bytes = (size_t)part.width() * 4;
+        for (int row = 0; row < part.height(); row++)
+            memcpy(out.scanLine(y0 + row) + (size_t)x0 * 4, part.constScanLine(row), bytes);
+    };
+    const int count = step > 0 ? n : 0;
+    for (int i = 0; i < count; i++)
+        piece(i * step, (i + 1) * step);
+    if (count * step < len) piece(count * step, len); // the pixels the division leaves over
+    scaled_ = new QPixmap(tc_pixmap_adopt(std::move(out)));
 }

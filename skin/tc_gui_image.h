@@ -5,9 +5,49 @@
 #include "skin/tc_gui_object.h"
 
 #include <QColor>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
 #include <QString>
 
 class QPixmap;
+
+// The pictures decoded during one skin load, by canonical path, and the pixels the load has
+// spent: a skin naming one picture many times decodes it once, and a skin whose pictures
+// together ask for more than the budget gets placeholders beyond it.
+class tcGuiImageCache
+{
+public:
+    enum : qint64
+    {
+        // 256 MB of 32-bit pixels: dozens of full-screen pictures, far beyond any skin.
+        PIXEL_BUDGET = 64ll * 1024 * 1024,
+    };
+    QHash<QString, QImage> decoded;  // a null image for a file that did not decode
+    QHash<QString, QString> folders; // folder -> its canonical path
+    qint64 pixels_used = 0;
+
+    void clear()
+    {
+        decoded.clear();
+        folders.clear();
+        pixels_used = 0;
+    }
+    QString canonical(const QString& folder)
+    {
+        if (folder.isEmpty()) return QString();
+        auto it = folders.find(folder);
+        if (it == folders.end()) it = folders.insert(folder, QFileInfo(folder).canonicalFilePath());
+        return *it;
+    }
+    // True (and the pixels spent) when n more pixels fit in the budget.
+    bool spend(qint64 n)
+    {
+        if (n < 0 || n > PIXEL_BUDGET - pixels_used) return false;
+        pixels_used += n;
+        return true;
+    }
+};
 
 class tcGuiImage : public tcGuiObject
 {
@@ -23,6 +63,8 @@ public:
     ~tcGuiImage() override;
 
     // Chooses the picture's path: the skin folder first, then "skin_images" two levels up.
+    // Only a relative path without ".." is taken; create refuses any other, and any file
+    // that resolves outside the folder it was found in.
     void set_file(const QString& skin_folder, const char* file);
 
     void create() override;
@@ -46,9 +88,15 @@ public:
     static void draw_placeholder(QPainter* painter, int px, int py);
 
 private:
+    QImage picture_;        // the pixmap's pixels (shared, not a copy)
+    QString skin_root_;     // the folder file must stay inside, or its shared picture folder
+    bool file_safe_ = true; // the path as written was relative and without ".."
     // The picture scaled once for the painter's current scale, so that scaled skins
     // do not rescale it on every paint.
     QPixmap* scaled_ = nullptr;
     double scaled_sx_ = 0, scaled_sy_ = 0;
     void blit(QPainter* painter, const QRect& target, const QRect& source);
+    void make_scaled(double sx, double sy);
+    QImage load(tcGuiImageCache& cache);
+    void refuse(const char* why);
 };

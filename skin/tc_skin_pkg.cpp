@@ -1,11 +1,13 @@
 #include "skin/tc_skin_pkg.h"
 
-#include "cmn/util/tc_save_file.h"
 #include "skin/tc_skin_paths.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QtDebug>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -22,6 +24,44 @@ inline quint32 le16(const QByteArray& b, int at)
 inline quint32 le32(const QByteArray& b, int at)
 {
     return le16(b, at) | le16(b, at + 2) << 16;
+}
+
+// Replaces path with data through a file beside it, without syncing (unpack syncs once at the end).
+bool replace_file(const QString& path, const QByteArray& data, QString* why)
+{
+    const QString temp = path + ".unpacking";
+    QFile::remove(temp); // a leftover of an earlier unpack, or a link: never written through
+    QFile out(temp);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    {
+        *why = out.errorString();
+        return false;
+    }
+    // A full disk shows as a failed write or flush: the old file stays.
+    const bool written = out.write(data) == data.size() && out.flush();
+    if (!written) *why = out.errorString().isEmpty() ? QString("short write") : out.errorString();
+    out.close();
+    if (written && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0)
+        return true;
+    if (written) *why = QString("cannot rename %1").arg(temp);
+    QFile::remove(temp);
+    return false;
+}
+
+// Every file written so far reaches the disk in one call instead of one per file.
+bool sync_folder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+#ifdef Q_OS_LINUX
+    bool ok = ::syncfs(fd) == 0;
+#else
+    ::sync();
+    bool ok = true;
+#endif
+    ok = ::fsync(fd) == 0 && ok; // the folder's own entries
+    ::close(fd);
+    return ok;
 }
 
 // A name from the package as it may appear in a message: control characters become "?".
@@ -72,11 +112,29 @@ int tcSkinPkg::unpack(const QFileInfo& package, const QDir& target)
         error = QString("Failed attempting to parse header of skin \"%1\"").arg(package.fileName());
         return -1;
     }
-    while (unpack_entry(&file, target) == 0)
+    int entries = 0;
+    while (error.isEmpty())
     {
+        if (entries == SKIN_PKG_MAX_ENTRIES)
+        {
+            // Fewer bytes than an entry header are the normal end, as in unpack_entry.
+            if (file.peek(SKIN_PKG_ENTRY_HEADER_SIZE).size() == SKIN_PKG_ENTRY_HEADER_SIZE)
+                error = QString("Failed attempting to unpack skin \"%1\": more than %2 files")
+                            .arg(package.fileName())
+                            .arg(int(SKIN_PKG_MAX_ENTRIES));
+            break;
+        }
+        if (unpack_entry(&file, target) != 0) break;
+        entries++;
     }
     // unpack_entry leaves error empty at the normal end of the package.
-    return error.isEmpty() ? 0 : -1;
+    if (!error.isEmpty()) return -1;
+    if (!sync_folder(unpacked_folder))
+    {
+        error = QString("Failed attempting to save the files of skin \"%1\"").arg(package.fileName());
+        return -1;
+    }
+    return 0;
 }
 
 void tcSkinPkg::remove_temp()
@@ -125,7 +183,7 @@ int tcSkinPkg::unpack_entry(QIODevice* package, const QDir& target)
     // A link left in the folder would carry the write elsewhere: replace the link itself.
     if (QFileInfo(path).isSymLink()) QFile::remove(path);
     QString why;
-    if (!save_file_atomic(path, data, &why))
+    if (!replace_file(path, data, &why))
     {
         error = QString("Failed attempting to write \"%1\":\"%2\"").arg(path, why);
         return -1;

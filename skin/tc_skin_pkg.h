@@ -15,7 +15,7 @@
 //                      8  n bytes of file name (Latin-1; a NUL ends it early)
 //                  8 + n  d bytes of file contents
 // The reader checks only the magic; the version, the count, the CRC and the entry kind are
-// written for other tools and never relied on.
+// written for other tools and never relied on. It takes at most SKIN_PKG_MAX_ENTRIES entries.
 #pragma once
 
 #include <QDir>
@@ -30,6 +30,9 @@ enum
     SKIN_PKG_ENTRY_HEADER_SIZE = 8,
     SKIN_PKG_VERSION = 1,
     SKIN_PKG_ENTRY_FILE = 1,
+    // A skin is a few dozen files (the gallery skin 24); this leaves a hundred times that, and
+    // keeps a hostile package from filling a folder with hundreds of thousands of files.
+    SKIN_PKG_MAX_ENTRIES = 4096,
 };
 #define SKIN_PKG_MAGIC "SKIN"
 #define SKIN_PKG_RESULTS_FILE "skin_packer_results.txt"
@@ -42,11 +45,13 @@ public:
 
     // "SkinTemp" inside base, made when missing; a folder that does not exist when it cannot be made.
     static QDir temp_dir(const QString& base);
-    // Writes the package's files into target: 0, or -1 with the reason in error.
+    // Writes the package's files into target, then syncs them to disk once: 0, or -1 with the
+    // reason in error.
     int unpack(const QFileInfo& package, const QDir& target);
     // Removes the folder of the last unpack, if any, and forgets it.
     void remove_temp();
-    // Writes the next entry: 0; -1 at the end of the package, or on failure with error set.
+    // Writes the next entry (replacing its file atomically, not yet synced): 0; -1 at the end of
+    // the package, or on failure with error set.
     int unpack_entry(QIODevice* package, const QDir& target);
     // Deletes the files directly inside dir, then dir itself; sub-folders stay.
     static void remove_dir(QDir& dir);

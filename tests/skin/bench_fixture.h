@@ -130,6 +130,37 @@ inline bool write_file(const QString& path, const QByteArray& data)
     return f.write(data) == data.size();
 }
 
+// A PNG that is little more than a header claiming the given size.
+inline QByteArray png_header_only(quint32 w, quint32 h)
+{
+    auto crc32 = [](const QByteArray& d)
+    {
+        quint32 c = 0xFFFFFFFFu;
+        for (unsigned char b : d)
+        {
+            c ^= b;
+            for (int k = 0; k < 8; k++)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return ~c;
+    };
+    auto be32 = [](quint32 v)
+    {
+        QByteArray b(4, 0);
+        for (int i = 0; i < 4; i++)
+            b[i] = (char)(v >> (24 - 8 * i));
+        return b;
+    };
+    auto chunk = [&](const char* type, const QByteArray& data)
+    {
+        const QByteArray body = QByteArray(type) + data;
+        return be32(data.size()) + body + be32(crc32(body));
+    };
+    QByteArray ihdr = be32(w) + be32(h) + QByteArray("\x08\x06\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) +
+           chunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) + chunk("IEND", QByteArray());
+}
+
 // A picture of n equal sections side by side (or one above the other), section i filled
 // with colors[i].
 inline bool write_strip(const QString& path, int pw, int ph, const QVector<QColor>& colors,

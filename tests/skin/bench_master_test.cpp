@@ -320,6 +320,89 @@ TEST(SkinLoading, DefaultFontsAndFontElements)
     EXPECT_EQ(1, b.count_messages("WARNING: Font \"zero\""));
 }
 
+TEST(SkinLoading, ManyUnknownOffsetNamesInOneAttributeAreCappedAndQuick)
+{
+    // 256 KB of names, most of them unknown: a few messages and their count, not one per name.
+    tcTestBench b;
+    b.offset_entry(tcString("K"))->value = 2;
+    QByteArray text;
+    int names = 0;
+    while (text.size() < 256 * 1024)
+    {
+        text += names % 2 ? "+K" : "+unknown_name";
+        names++;
+    }
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(names / 2 * 2, b.eval_expr(text.constData()));
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_EQ(8, b.count_messages("ERROR: Could not find a definition for offset \"unknown_name\""));
+    EXPECT_EQ(1, b.messages.count(QString("ERROR: %1 more offset names on line 0 of the skin file have no "
+                                          "definition.")
+                                      .arg((names + 1) / 2 - 8)))
+        << b.messages.mid(8).join('\n').toStdString();
+    EXPECT_EQ(9, b.messages.size());
+}
+
+namespace
+{
+// A skin of 2n objects, each found again by name by an element and an image reference.
+QByteArray found_again_skin(int n)
+{
+    QByteArray xml;
+    for (int i = 0; i < n; i++)
+        xml += QString("<container id=\"c%1\"><testobj id=\"o\"><focus image=\"::pic%1\"/></testobj>"
+                       "</container><testobj id=\"c%1::o\"/>\n")
+                   .arg(i)
+                   .toUtf8();
+    return xml;
+}
+} // namespace
+
+TEST(SkinLoading, ObjectsAreFoundByExactNameThroughAnIndex)
+{
+    const int n = 1000;
+    QTemporaryDir small;
+    // Names compare exactly: other case and the same text without the path are other names.
+    ASSERT_TRUE(write_skin(small, found_again_skin(n) + "<testobj id=\"C0::o\"/><testobj id=\"o\"/>"));
+    tcTestSchemaBench b{QDir(small.path())};
+    ASSERT_EQ(0, b.build());
+    EXPECT_EQ(2 * n + 2, b.object_list->count());
+    EXPECT_TRUE(b.messages.filter("WARNING").isEmpty()) << b.messages.mid(0, 5).join('\n').toStdString();
+    for (const char* name : {"c0::o", "c999::o", "::pic0", "::pic999", "C0::o", "o"})
+        EXPECT_TRUE(b.find_object(name)) << name;
+    for (const char* name : {"c0::O", "c0::", "c0::o ", "pic0", "c1000::o"})
+        EXPECT_FALSE(b.find_object(name)) << name;
+    EXPECT_EQ(GUI_TYPE_IMAGE, b.find_object("::pic7")->type_code);
+
+    // Found through an index: 20 000 lookups among 20 000 objects take no time to speak of,
+    // where a search of the list visits 200 million of them.
+    tcTestBench many;
+    const int count = 20000;
+    std::vector<QByteArray> names;
+    for (int i = 0; i < count; i++)
+    {
+        names.push_back("group::object_" + QByteArray::number(i));
+        add_test_object(many, names.back().constData(), 0, 0, 1, 1);
+    }
+    QElapsedTimer t;
+    t.start();
+    int found = 0;
+    for (const QByteArray& name : names)
+        found += many.find_object(name.constData()) ? 1 : 0;
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_EQ(count, found);
+
+    // The first object of a name is the one found, as with a search of the list; a rebuild
+    // forgets the old names.
+    tcTestBench plain;
+    tcTestObject* first = add_test_object(plain, "twin", 0, 0, 1, 1);
+    add_test_object(plain, "twin", 5, 5, 1, 1);
+    EXPECT_EQ(first, plain.find_object("twin"));
+    ASSERT_EQ(0, plain.build());
+    EXPECT_EQ(nullptr, plain.find_object("twin"));
+}
+
 TEST(SkinLoading, HostileSkinsLoadWithWarnings)
 {
     QTemporaryDir dir;

@@ -6,6 +6,7 @@
 #include "skin_pkg_fixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -142,6 +143,46 @@ TEST_F(SkinPackage, EntryRunningPastTheEndWritesWhatItHolds)
     EXPECT_EQ(0, p.unpack(pkg(), target));
     EXPECT_EQ(QByteArray("12345"), read_file(target.filePath("cut.png")));
     EXPECT_EQ(QByteArray("<skin/>"), read_file(target.filePath("skin.xml")));
+}
+
+TEST_F(SkinPackage, EntryCountIsCappedAndTheFilesAreWrittenQuickly)
+{
+    struct Case
+    {
+        int entries;
+        bool ok;
+    };
+    // A full package of tiny files, and a hostile 100 000 entries (which took 88 s with a sync
+    // per file): the unpack stops at the cap.
+    for (const Case& c : {Case{SKIN_PKG_MAX_ENTRIES, true}, Case{100000, false}})
+    {
+        SCOPED_TRACE(c.entries);
+        // Written in place: a few temporaries per entry cost seconds under the sanitizers.
+        QByteArray bytes = QByteArray("SKIN") + QByteArray(12, '\0');
+        bytes.reserve(bytes.size() + c.entries * 16);
+        char name[16];
+        for (int i = 0; i < c.entries; i++)
+        {
+            const int n = snprintf(name, sizeof name, "f%d", i);
+            const char head[8] = {1, 0, char(n), 0, 1, 0, 0, 0};
+            bytes.append(head, 8).append(name, n).append('x');
+        }
+        ASSERT_TRUE(write_file(pkg_path(), bytes));
+        QDir target = tcSkinPkg::temp_dir(base.path());
+        tcSkinPkg p;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(c.ok ? 0 : -1, p.unpack(pkg(), target));
+        EXPECT_LT(t.elapsed(), 20000);
+        EXPECT_EQ(c.ok ? QString()
+                       : QString("Failed attempting to unpack skin \"test.skin\": more than 4096 files"),
+                  p.error);
+        const QStringList files = file_tree(target.path());
+        EXPECT_EQ(SKIN_PKG_MAX_ENTRIES, files.size());
+        EXPECT_TRUE(files.contains("f4095"));
+        EXPECT_EQ(QByteArray("x"), read_file(target.filePath("f0")));
+        p.remove_temp();
+    }
 }
 
 TEST_F(SkinPackage, HostileNameStopsTheUnpackAndWritesNothingOutside)

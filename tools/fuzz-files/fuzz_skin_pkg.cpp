@@ -1,4 +1,5 @@
-// Arbitrary package bytes unpacked into a "SkinTemp" folder: nothing may be written beside it.
+// Arbitrary package bytes unpacked into a "SkinTemp" folder: nothing may be written beside it,
+// and no more files than a package may hold.
 #include "skin/tc_skin_pkg.h"
 
 #include <QDirIterator>
@@ -48,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tcSkinPkg p;
     p.unpack(QFileInfo(pkg), *g_temp);
     if (outside_entries() != before) __builtin_trap();
+    if (QDir(g_temp->absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System).size() >
+        SKIN_PKG_MAX_ENTRIES)
+        __builtin_trap();
     QDir(g_temp->absolutePath()).removeRecursively();
     QDir().mkpath(g_temp->absolutePath());
     return 0;
