@@ -1,4 +1,5 @@
 #include "skin/tc_gui_image.h"
+#include "cmn/os/tc_file.h"
 
 #include "skin/tc_aligned_image.h"
 #include "skin/tc_bench_master.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unistd.h>
 
 namespace
 {
@@ -146,9 +148,13 @@ QImage tcGuiImage::load(tcGuiImageCache& cache)
     const auto known = cache.decoded.constFind(canon);
     if (known != cache.decoded.constEnd()) return *known;
 
-    QFile in(canon);
-    if (!in.open(QIODevice::ReadOnly))
+    // Opened without blocking and checked again on the descriptor: the file may have been
+    // swapped for a FIFO since the check above.
+    const int fd = file_open_regular(QFile::encodeName(canon).constData());
+    QFile in;
+    if (fd < 0 || !in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
     {
+        if (fd >= 0) ::close(fd);
         cache.decoded.insert(canon, QImage());
         return QImage();
     }

@@ -1,4 +1,5 @@
 #include "skin/tc_skin_pkg.h"
+#include "cmn/os/tc_file.h"
 
 #include "skin/tc_skin_paths.h"
 
@@ -46,22 +47,6 @@ bool replace_file(const QString& path, const QByteArray& data, QString* why)
     if (written) *why = QString("cannot rename %1").arg(temp);
     QFile::remove(temp);
     return false;
-}
-
-// Every file written so far reaches the disk in one call instead of one per file.
-bool sync_folder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-#ifdef Q_OS_LINUX
-    bool ok = ::syncfs(fd) == 0;
-#else
-    ::sync();
-    bool ok = true;
-#endif
-    ok = ::fsync(fd) == 0 && ok; // the folder's own entries
-    ::close(fd);
-    return ok;
 }
 
 // A name from the package as it may appear in a message: control characters become "?".
@@ -129,7 +114,7 @@ int tcSkinPkg::unpack(const QFileInfo& package, const QDir& target)
     }
     // unpack_entry leaves error empty at the normal end of the package.
     if (!error.isEmpty()) return -1;
-    if (!sync_folder(unpacked_folder))
+    if (!file_sync_folder(unpacked_folder))
     {
         error = QString("Failed attempting to save the files of skin \"%1\"").arg(package.fileName());
         return -1;

@@ -1,5 +1,7 @@
 #include "cmn/os/tc_file.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -105,4 +107,14 @@ bool file_move_aside(const char* path, QByteArray* moved_to)
         if (errno != EEXIST) return false;
     }
     return false;
+}
+
+bool file_sync_folder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::syncfs(fd) == 0;
+    ok = ::fsync(fd) == 0 && ok;
+    ::close(fd);
+    return ok;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 enum
 {
@@ -23,3 +24,7 @@ int file_read_regular(const char* path, qint64 cap, QByteArray* out, const char*
 // Moves a file that could not be read out of the way as "<path>.bad" (or "<path>.bad.2" and so on,
 // never replacing an older one), so that nothing written later lands on it. False when it stays.
 bool file_move_aside(const char* path, QByteArray* moved_to = nullptr);
+
+// Everything written so far under folder reaches the disk, in one call for the whole file system
+// rather than one per file, and so do the folder's own entries. False when either fails.
+bool file_sync_folder(const QString& folder);
