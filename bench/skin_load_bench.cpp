@@ -1,6 +1,6 @@
-// Skin figures: loading a skin of about 400 objects with its pictures, beside its reference in
-// the same run (expat parsing the same XML plus decoding the same pictures), and one full
-// repaint of a 1280 x 800 surface at skin scale 1 and 2.
+// Skin figures: loading a skin of about 400 objects with its pictures, and the default skin, each
+// beside its reference in the same run (expat parsing the same XML plus decoding the same pictures), and one
+// full repaint of a 1280 x 800 surface at skin scale 1 and 2.
 #include "skin/tc_gui_object.h"
 #include "skin_bench_support.h"
 
@@ -116,10 +116,8 @@ double median(std::vector<double> v)
 // Each iteration loads the skin and runs the reference once, so that both see the same machine;
 // the counters are the medians over the iterations and their ratio. On a busy machine, pin the
 // run to one core (taskset -c N) for steady figures.
-static void BM_SkinLoad400(benchmark::State& state)
+static void load_beside_reference(benchmark::State& state, const QString& folder)
 {
-    ensure_skin_application();
-    const QString folder = skin_folder(1);
     int objects = 0;
     std::vector<double> load_ms, ref_ms;
     using clock = std::chrono::steady_clock;
@@ -159,7 +157,21 @@ static void BM_SkinLoad400(benchmark::State& state)
     state.counters["reference_ms"] = ref;
     state.counters["ratio"] = ref > 0 ? load / ref : 0;
 }
+
+static void BM_SkinLoad400(benchmark::State& state)
+{
+    ensure_skin_application();
+    load_beside_reference(state, skin_folder(1));
+}
 BENCHMARK(BM_SkinLoad400)->Unit(benchmark::kMillisecond);
+
+// The program's default skin, as generated into the build tree.
+static void BM_SkinLoadDefault(benchmark::State& state)
+{
+    ensure_skin_application();
+    load_beside_reference(state, QString(KX_BINARY_DIR) + "/skins/default");
+}
+BENCHMARK(BM_SkinLoadDefault)->Unit(benchmark::kMillisecond);
 
 static void BM_SkinFullRepaint(benchmark::State& state)
 {

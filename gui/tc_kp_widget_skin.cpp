@@ -57,7 +57,7 @@ int tcKpWidget::load_skin(const char* name, bool from_package, bool builtin)
         folder = tcSkinPkg::temp_dir(base);
         const QDir skins = g_skins_dir ? *g_skins_dir : QDir::current();
         // A failed unpacking shows as a failed build below.
-        if (pkg.unpack(QFileInfo(skins, QString::fromUtf8(name)), folder) != 0)
+        if (pkg.unpack(QFileInfo(skins, QString::fromUtf8(name)), folder, tcSkinPkg::UNPACK_TEMPORARY) != 0)
             dbg_print("Skin package \"%s\": %s", name, pkg.error.toUtf8().constData());
     }
     else

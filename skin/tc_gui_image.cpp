@@ -3,6 +3,7 @@
 
 #include "skin/tc_aligned_image.h"
 #include "skin/tc_bench_master.h"
+#include "skin/tc_png_reader.h"
 
 #include <QDir>
 #include <QFile>
@@ -181,10 +182,18 @@ QImage tcGuiImage::load(tcGuiImageCache& cache)
         refuse("is beyond the pixels a skin may load");
         return QImage();
     }
-    // Decoded straight into a page-aligned buffer when the reader keeps the one it is given.
-    QImage img =
-        size.isValid() ? tc_aligned_image(size.width(), size.height(), reader.imageFormat()) : QImage();
-    if (!reader.read(&img) || img.isNull() || img.width() <= 0 || img.height() <= 0)
+    QImage img;
+    tcPngReader::tsResult kind = tcPngReader::OTHER;
+    if (reader.format() == "png" && in.seek(0)) kind = tcPngReader::read(&in, &img);
+    if (kind == tcPngReader::OTHER && in.seek(0))
+    {
+        QImageReader general(&in);
+        general.setDecideFormatFromContent(true);
+        // Decoded straight into a page-aligned buffer when the reader keeps the one it is given.
+        img = size.isValid() ? tc_aligned_image(size.width(), size.height(), reader.imageFormat()) : QImage();
+        if (!general.read(&img)) img = QImage();
+    }
+    if (img.isNull() || img.width() <= 0 || img.height() <= 0)
     {
         cache.decoded.insert(canon, QImage());
         return QImage();

@@ -27,7 +27,8 @@ inline quint32 le32(const QByteArray& b, int at)
     return le16(b, at) | le16(b, at + 2) << 16;
 }
 
-// Replaces path with data through a file beside it, without syncing (unpack syncs once at the end).
+// Replaces path with data through a file beside it, without syncing (a kept unpack syncs once at
+// the end).
 bool replace_file(const QString& path, const QByteArray& data, QString* why)
 {
     const QString temp = path + ".unpacking";
@@ -67,7 +68,7 @@ QDir tcSkinPkg::temp_dir(const QString& base)
     return QDir(QDir(base).filePath("SkinTemp"));
 }
 
-int tcSkinPkg::unpack(const QFileInfo& package, const QDir& target)
+int tcSkinPkg::unpack(const QFileInfo& package, const QDir& target, tsUnpackKind kind)
 {
     error.clear();
     unpacked_folder.clear();
@@ -114,7 +115,7 @@ int tcSkinPkg::unpack(const QFileInfo& package, const QDir& target)
     }
     // unpack_entry leaves error empty at the normal end of the package.
     if (!error.isEmpty()) return -1;
-    if (!file_sync_folder(unpacked_folder))
+    if (kind == UNPACK_KEPT && !file_sync_folder(unpacked_folder))
     {
         error = QString("Failed attempting to save the files of skin \"%1\"").arg(package.fileName());
         return -1;

@@ -45,9 +45,15 @@ public:
 
     // "SkinTemp" inside base, made when missing; a folder that does not exist when it cannot be made.
     static QDir temp_dir(const QString& base);
-    // Writes the package's files into target, then syncs them to disk once: 0, or -1 with the
-    // reason in error.
-    int unpack(const QFileInfo& package, const QDir& target);
+    // How an unpacked folder is kept: a temporary copy beside the package needs no durability
+    // (the package is the original); a folder a user keeps is synced to disk once at the end.
+    enum tsUnpackKind
+    {
+        UNPACK_KEPT,
+        UNPACK_TEMPORARY,
+    };
+    // Writes the package's files into target: 0, or -1 with the reason in error.
+    int unpack(const QFileInfo& package, const QDir& target, tsUnpackKind kind = UNPACK_KEPT);
     // Removes the folder of the last unpack, if any, and forgets it.
     void remove_temp();
     // Writes the next entry (replacing its file atomically, not yet synced): 0; -1 at the end of

@@ -8,6 +8,7 @@
 #include "skin/tc_gui_knob.h"
 #include "skin/tc_gui_meter.h"
 #include "skin/tc_gui_object.h"
+#include "skin/tc_png_reader.h"
 #include "skin/tc_skin_pkg.h"
 
 #include <QDir>
@@ -266,3 +267,27 @@ TEST(DefaultSkin, ResourceListHoldsThePicturesAndTheSkin)
             << name.toStdString();
 }
 } // namespace
+
+// Opaque pictures are written without an alpha channel, and every picture is of the kind the
+// direct decoder takes (the general reader's pixels).
+TEST(DefaultSkin, PicturesAreOfTheFastKind)
+{
+    const QStringList files = QDir(k_default).entryList({"*.png"}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files)
+    {
+        QFile f(QDir(k_default).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray head = f.peek(26);
+        ASSERT_EQ(26, head.size()) << name.toStdString();
+        QImage img;
+        ASSERT_EQ(tcPngReader::DECODED, tcPngReader::read(&f, &img)) << name.toStdString();
+        const QImage general(f.fileName());
+        EXPECT_EQ(general, img) << name.toStdString();
+        bool opaque = true;
+        for (int y = 0; y < general.height(); y++)
+            for (int x = 0; x < general.width(); x++)
+                opaque = opaque && qAlpha(general.pixel(x, y)) == 255;
+        EXPECT_EQ(opaque ? 2 : 6, int(head[25])) << name.toStdString(); // the colour type
+    }
+}

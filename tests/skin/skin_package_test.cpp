@@ -38,6 +38,7 @@ protected:
     }
 };
 
+// Byte-exact whether the folder is kept (synced) or a temporary copy (not synced).
 TEST_F(SkinPackage, RoundTripIsByteExactAndRemoveTempCleansUp)
 {
     const QByteArray big = all_bytes().repeated(300); // spans several read chunks
@@ -46,25 +47,29 @@ TEST_F(SkinPackage, RoundTripIsByteExactAndRemoveTempCleansUp)
                                                       {"empty.txt", ""},
                                                       {"big.bin", big},
                                                       {"caf\xe9.png", "latin"}})));
-    QDir target = tcSkinPkg::temp_dir(base.path());
-    ASSERT_TRUE(target.exists());
-    EXPECT_EQ(QDir(base.filePath("SkinTemp")).absolutePath(), target.absolutePath());
+    for (const tcSkinPkg::tsUnpackKind kind : {tcSkinPkg::UNPACK_KEPT, tcSkinPkg::UNPACK_TEMPORARY})
+    {
+        SCOPED_TRACE(kind);
+        QDir target = tcSkinPkg::temp_dir(base.path());
+        ASSERT_TRUE(target.exists());
+        EXPECT_EQ(QDir(base.filePath("SkinTemp")).absolutePath(), target.absolutePath());
 
-    tcSkinPkg p;
-    ASSERT_EQ(0, p.unpack(pkg(), target));
-    EXPECT_TRUE(p.error.isEmpty());
-    EXPECT_EQ(target.absolutePath(), p.unpacked_folder);
-    EXPECT_EQ(
-        QStringList({"big.bin", QString::fromLatin1("caf\xe9.png"), "empty.txt", "knob.png", "skin.xml"}),
-        file_tree(target.path()));
-    EXPECT_EQ(QByteArray("<skin/>\n"), read_file(target.filePath("skin.xml")));
-    EXPECT_EQ(all_bytes(), read_file(target.filePath("knob.png")));
-    EXPECT_EQ(QByteArray(), read_file(target.filePath("empty.txt")));
-    EXPECT_EQ(big, read_file(target.filePath("big.bin")));
+        tcSkinPkg p;
+        ASSERT_EQ(0, p.unpack(pkg(), target, kind));
+        EXPECT_TRUE(p.error.isEmpty());
+        EXPECT_EQ(target.absolutePath(), p.unpacked_folder);
+        EXPECT_EQ(
+            QStringList({"big.bin", QString::fromLatin1("caf\xe9.png"), "empty.txt", "knob.png", "skin.xml"}),
+            file_tree(target.path()));
+        EXPECT_EQ(QByteArray("<skin/>\n"), read_file(target.filePath("skin.xml")));
+        EXPECT_EQ(all_bytes(), read_file(target.filePath("knob.png")));
+        EXPECT_EQ(QByteArray(), read_file(target.filePath("empty.txt")));
+        EXPECT_EQ(big, read_file(target.filePath("big.bin")));
 
-    p.remove_temp();
-    EXPECT_FALSE(QFileInfo::exists(base.filePath("SkinTemp")));
-    EXPECT_TRUE(p.unpacked_folder.isEmpty());
+        p.remove_temp();
+        EXPECT_FALSE(QFileInfo::exists(base.filePath("SkinTemp")));
+        EXPECT_TRUE(p.unpacked_folder.isEmpty());
+    }
 }
 
 TEST_F(SkinPackage, HeaderFailuresGiveTheirTexts)

@@ -4,8 +4,8 @@
 // display (offscreen).
 #include "cmn/util/tc_save_file.h"
 #include "skingen.h"
+#include "skingen_png.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMap>
@@ -108,10 +108,8 @@ private:
 
     void save_png(const QString& file, const QImage& img)
     {
-        QByteArray png;
-        QBuffer buf(&png);
-        buf.open(QIODevice::WriteOnly);
-        if (!img.save(&buf, "PNG")) error = "cannot encode " + file;
+        const QByteArray png = png_encode(img);
+        if (png.isEmpty()) error = "cannot encode " + file;
         save(folder + "/" + file, png);
     }
 

@@ -4,6 +4,7 @@
 #include "cmn/util/tc_save_file.h"
 #include "skingen.h"
 #include "skingen_palette.h"
+#include "skingen_png.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -286,7 +287,11 @@ bool save(const QString& path, const QImage& img, const char* format, QString* e
     QByteArray bytes;
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
-    if (!img.save(&buf, format))
+    if (qstrcmp(format, "PNG") == 0)
+        bytes = png_encode(img);
+    else
+        img.save(&buf, format);
+    if (bytes.isEmpty())
     {
         *error = "cannot encode " + path;
         return false;
