@@ -195,10 +195,15 @@ int tcBenchMaster::build()
     default_font = hf ? hf->font : nullptr;
     default_fixed_font = mf ? mf->font : nullptr;
 
+    std::vector<tcGuiImage*> images;
+    for (tsGuiObjectNode* n = object_list->head; n; n = n->next)
+        if (tcGuiImage* image = dynamic_cast<tcGuiImage*>(n->object)) images.push_back(image);
+    tcGuiImage::prefetch(images, image_cache, decode_threads);
     for (tsGuiObjectNode* n = object_list->head; n; n = n->next)
         n->object->create();
     // The images keep what they use; the budget stays spent.
     image_cache.decoded.clear();
+    image_cache.prefetched.clear();
     image_cache.folders.clear();
     return 0;
 }

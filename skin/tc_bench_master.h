@@ -85,6 +85,7 @@ public:
     QMap<QString, tsSkinSetting*> setting_map;
     tcSkinControlMap cbox_control_map, combo_control_map, knob_control_map;
     tcGuiImageCache image_cache; // for the pictures of one build
+    int decode_threads = 0;      // threads reading the pictures of a build (0: as the machine has)
 
     explicit tcBenchMaster(const QDir& skin_folder);
     tcBenchMaster();

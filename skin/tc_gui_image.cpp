@@ -12,11 +12,14 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+#include <QSet>
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -124,64 +127,57 @@ void tcGuiImage::refuse(const char* why)
                  why);
 }
 
-QImage tcGuiImage::load(tcGuiImageCache& cache)
+QString tcGuiImage::checked_path(tcGuiImageCache& cache, const char** why)
 {
+    *why = nullptr;
     if (!file_safe_)
     {
-        refuse("is not a relative path inside the skin folder");
-        return QImage();
+        *why = "is not a relative path inside the skin folder";
+        return QString();
     }
     const QFileInfo fi(file);
-    if (!fi.exists()) return QImage(); // a missing picture is not reported
+    if (!fi.exists()) return QString(); // a missing picture is not reported
     const QString canon = fi.canonicalFilePath();
     if (!inside(canon, cache.canonical(skin_root_)) &&
         !inside(canon, cache.canonical(shared_folder(skin_root_))))
     {
-        refuse("lies outside the skin folder");
-        return QImage();
+        *why = "lies outside the skin folder";
+        return QString();
     }
     // A FIFO or a device would block the reader or never end.
     if (!fi.isFile())
     {
-        refuse("is not a regular file");
-        return QImage();
+        *why = "is not a regular file";
+        return QString();
     }
-    const auto known = cache.decoded.constFind(canon);
-    if (known != cache.decoded.constEnd()) return *known;
+    return canon;
+}
 
+bool tcGuiImage::too_large(const QSize& size)
+{
+    return size.isValid() && (size.width() > k_max_side || size.height() > k_max_side ||
+                              (qint64)size.width() * size.height() > k_max_pixels);
+}
+
+void tcGuiImage::read_file(const QString& canon, tsPictureFile* out,
+                           const std::function<bool(const QSize&)>& admit)
+{
+    *out = tsPictureFile();
     // Opened without blocking and checked again on the descriptor: the file may have been
-    // swapped for a FIFO since the check above.
+    // swapped for a FIFO since it was checked.
     const int fd = file_open_regular(QFile::encodeName(canon).constData());
     QFile in;
     if (fd < 0 || !in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
     {
         if (fd >= 0) ::close(fd);
-        cache.decoded.insert(canon, QImage());
-        return QImage();
+        return;
     }
+    out->opened = true;
     QImageReader reader(&in);
     reader.setDecideFormatFromContent(true);
-    // A picture is outside input: one whose header asks for more than any skin needs is not
-    // decoded at all, and the skin's pictures together stay within the budget.
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > k_max_side || size.height() > k_max_side ||
-                           (qint64)size.width() * size.height() > k_max_pixels))
-    {
-        if (bench)
-        {
-            const tcString path(file);
-            bench->print(
-                "WARNING: The picture \"%s\" of image \"%s\" is too large (%d x %d); it is not loaded.",
-                path.buf, name.buf, size.width(), size.height());
-        }
-        return QImage();
-    }
-    const qint64 announced = size.isValid() ? (qint64)size.width() * size.height() : 0;
-    if (!cache.spend(announced))
-    {
-        refuse("is beyond the pixels a skin may load");
-        return QImage();
-    }
+    out->size = reader.size();
+    if (!admit(out->size)) return;
+    out->admitted = true;
     QImage img;
     tcPngReader::tsResult kind = tcPngReader::OTHER;
     if (reader.format() == "png" && in.seek(0)) kind = tcPngReader::read(&in, &img);
@@ -190,14 +186,73 @@ QImage tcGuiImage::load(tcGuiImageCache& cache)
         QImageReader general(&in);
         general.setDecideFormatFromContent(true);
         // Decoded straight into a page-aligned buffer when the reader keeps the one it is given.
+        const QSize size = out->size;
         img = size.isValid() ? tc_aligned_image(size.width(), size.height(), reader.imageFormat()) : QImage();
         if (!general.read(&img)) img = QImage();
     }
-    if (img.isNull() || img.width() <= 0 || img.height() <= 0)
+    if (img.isNull() || img.width() <= 0 || img.height() <= 0) return;
+    if (!page_aligned(img) ||
+        (img.format() != QImage::Format_ARGB32 && img.format() != QImage::Format_RGB32 &&
+         img.format() != QImage::Format_ARGB32_Premultiplied))
+        img = tc_aligned_copy(img, img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    finish_format(img);
+    out->image = img;
+}
+
+QImage tcGuiImage::load(tcGuiImageCache& cache)
+{
+    const char* why = nullptr;
+    const QString canon = checked_path(cache, &why);
+    if (why) refuse(why);
+    if (canon.isEmpty()) return QImage();
+    const auto known = cache.decoded.constFind(canon);
+    if (known != cache.decoded.constEnd()) return *known;
+
+    // A picture is outside input: one whose header asks for more than any skin needs is not
+    // decoded at all, and the skin's pictures together stay within the budget.
+    bool refused = false;
+    auto admit = [&](const QSize& size)
+    {
+        if (too_large(size))
+        {
+            if (bench)
+            {
+                const tcString path(file);
+                bench->print(
+                    "WARNING: The picture \"%s\" of image \"%s\" is too large (%d x %d); it is not loaded.",
+                    path.buf, name.buf, size.width(), size.height());
+            }
+            refused = true;
+            return false;
+        }
+        if (!cache.spend(size.isValid() ? (qint64)size.width() * size.height() : 0))
+        {
+            refuse("is beyond the pixels a skin may load");
+            refused = true;
+            return false;
+        }
+        return true;
+    };
+    tsPictureFile f;
+    const auto early = cache.prefetched.find(canon);
+    if (early != cache.prefetched.end())
+    {
+        // Read ahead of time (the same file, read the same way): only the checks are made here,
+        // in the same order as for a file read now.
+        f = *early;
+        cache.prefetched.erase(early);
+        if (f.opened && !admit(f.size)) f.image = QImage();
+    }
+    else
+        read_file(canon, &f, admit);
+    if (refused) return QImage();
+    QImage img = f.image;
+    if (img.isNull())
     {
         cache.decoded.insert(canon, QImage());
         return QImage();
     }
+    const qint64 announced = f.size.isValid() ? (qint64)f.size.width() * f.size.height() : 0;
     const qint64 got = (qint64)img.width() * img.height();
     if (got > announced && !cache.spend(got - announced))
     {
@@ -205,13 +260,59 @@ QImage tcGuiImage::load(tcGuiImageCache& cache)
         cache.decoded.insert(canon, QImage()); // not decoded again for the next reference
         return QImage();
     }
-    if (!page_aligned(img) ||
-        (img.format() != QImage::Format_ARGB32 && img.format() != QImage::Format_RGB32 &&
-         img.format() != QImage::Format_ARGB32_Premultiplied))
-        img = tc_aligned_copy(img, img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    finish_format(img);
     cache.decoded.insert(canon, img);
     return img;
+}
+
+void tcGuiImage::prefetch(const std::vector<tcGuiImage*>& images, tcGuiImageCache& cache, int threads)
+{
+    // The distinct files the images would decode, in their order.
+    QStringList paths;
+    QSet<QString> seen;
+    for (tcGuiImage* image : images)
+    {
+        if (image->file.isEmpty()) continue;
+        const char* why = nullptr;
+        const QString canon = image->checked_path(cache, &why);
+        if (canon.isEmpty() || cache.decoded.contains(canon) || seen.contains(canon)) continue;
+        seen.insert(canon);
+        paths << canon;
+    }
+    if (threads <= 0) threads = std::max(1, (int)std::thread::hardware_concurrency());
+    threads = std::min({threads, (int)paths.size(), 4});
+    if (threads < 2) return; // read as they are met
+
+    // Pixels are reserved against what is left of the budget, so that reading ahead never holds
+    // more than the skin may; a file beyond it (or too large) is left to be read when met.
+    std::atomic<qint64> left(tcGuiImageCache::PIXEL_BUDGET - cache.pixels_used);
+    std::atomic<int> next(0);
+    std::vector<tsPictureFile> files((size_t)paths.size());
+    auto admit = [&left](const QSize& size)
+    {
+        if (too_large(size)) return false;
+        const qint64 n = size.isValid() ? (qint64)size.width() * size.height() : 0;
+        qint64 have = left.load();
+        while (n <= have)
+            if (left.compare_exchange_weak(have, have - n)) return true;
+        return false;
+    };
+    auto work = [&]()
+    {
+        for (int i = next++; i < paths.size(); i = next++)
+            read_file(paths[i], &files[(size_t)i], admit);
+    };
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; t++)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& t : workers)
+        t.join();
+    for (int i = 0; i < paths.size(); i++)
+    {
+        tsPictureFile& f = files[(size_t)i];
+        // Kept when the file was read as it would be now; the checks are made when it is met.
+        if (!f.opened || f.admitted) cache.prefetched.insert(paths[i], f);
+    }
 }
 
 void tcGuiImage::create()

@@ -8,9 +8,23 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 class QPixmap;
+
+// What reading one picture file gave: whether it opened, the size its header announces, whether
+// that size was admitted for decoding, and the decoded pixels (none when it did not decode).
+struct tsPictureFile
+{
+    bool opened = false;
+    QSize size;
+    bool admitted = false;
+    QImage image;
+};
 
 // The pictures decoded during one skin load, by canonical path, and the pixels the load has
 // spent: a skin naming one picture many times decodes it once, and a skin whose pictures
@@ -23,13 +37,15 @@ public:
         // 256 MB of 32-bit pixels: dozens of full-screen pictures, far beyond any skin.
         PIXEL_BUDGET = 64ll * 1024 * 1024,
     };
-    QHash<QString, QImage> decoded;  // a null image for a file that did not decode
-    QHash<QString, QString> folders; // folder -> its canonical path
+    QHash<QString, QImage> decoded;           // a null image for a file that did not decode
+    QHash<QString, tsPictureFile> prefetched; // read ahead of the images that use them
+    QHash<QString, QString> folders;          // folder -> its canonical path
     qint64 pixels_used = 0;
 
     void clear()
     {
         decoded.clear();
+        prefetched.clear();
         folders.clear();
         pixels_used = 0;
     }
@@ -81,6 +97,11 @@ public:
     void draw_section(QPainter* painter, int px, int py, int section);
     void draw_section_part(QPainter* painter, int px, int py, int section, int sx, int sy, int pw, int ph);
 
+    // Reads the distinct files of images on up to `threads` threads (0: as many as the machine
+    // has, at most 4) into cache.prefetched, for their create() to take: the same pixels, and
+    // the same checks and warnings, made when each image is created.
+    static void prefetch(const std::vector<tcGuiImage*>& images, tcGuiImageCache& cache, int threads);
+
     // The copy made for the last scaled painter, or none.
     const QPixmap* scaled_copy() const { return scaled_; }
 
@@ -98,5 +119,12 @@ private:
     void blit(QPainter* painter, const QRect& target, const QRect& source);
     void make_scaled(double sx, double sy);
     QImage load(tcGuiImageCache& cache);
+    // The canonical path of the file to decode; empty when there is none, with *why set when
+    // that is to be reported.
+    QString checked_path(tcGuiImageCache& cache, const char** why);
+    static bool too_large(const QSize& size);
+    // Opens and reads canon; decodes it when admit takes the size its header announces.
+    static void read_file(const QString& canon, tsPictureFile* out,
+                          const std::function<bool(const QSize&)>& admit);
     void refuse(const char* why);
 };

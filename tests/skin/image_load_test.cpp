@@ -238,3 +238,60 @@ TEST(SkinPictures, ScaledSectionsTakeNoPixelsOfTheirNeighbours)
                 EXPECT_NEAR(want, own, (img->section_w() + img->section_h()) * s + 2);
             }
 }
+
+// Pictures read ahead on several threads give the skin exactly what reading each when its image
+// is created gives: the same pixels, the same warnings in the same order, the same budget spent.
+TEST(SkinPictures, ReadingAheadOnThreadsChangesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(write_strip(dir.path() + "/bg.png", 640, 400, {QColor(20, 30, 40), QColor(90, 80, 70)}));
+    for (int i = 0; i < 6; i++)
+        ASSERT_TRUE(write_strip(QString("%1/s%2.png").arg(dir.path()).arg(i), 60 + i, 20,
+                                {QColor(255, 0, 255), QColor(i * 40, 200, 100, 128)}));
+    QImage grey(33, 9, QImage::Format_Grayscale8);
+    grey.fill(77);
+    ASSERT_TRUE(grey.save(dir.path() + "/grey.png"));
+    for (const char* n : {"a", "b", "c"}) // 25 M pixels each: the third is beyond the budget
+        ASSERT_TRUE(write_file(QString("%1/%2.png").arg(dir.path(), n), png_header_only(5000, 5000)));
+    ASSERT_TRUE(write_file(dir.path() + "/huge.png", png_header_only(70000, 10)));
+    QByteArray cut;
+    {
+        QFile f(dir.path() + "/s0.png");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        cut = f.readAll().left(60);
+    }
+    ASSERT_TRUE(write_file(dir.path() + "/cut.png", cut));
+    QByteArray xml = "<image id=\"bg\" file=\"bg.png\"/><image id=\"bg2\" file=\"./bg.png\"/>"
+                     "<image id=\"a\" file=\"a.png\"/><image id=\"grey\" file=\"grey.png\"/>"
+                     "<image id=\"b\" file=\"b.png\"/><image id=\"c\" file=\"c.png\"/>"
+                     "<image id=\"huge\" file=\"huge.png\"/><image id=\"cut\" file=\"cut.png\"/>"
+                     "<image id=\"none\" file=\"none.png\"/><image id=\"out\" file=\"../x.png\"/>"
+                     "<image id=\"c2\" file=\"c.png\"/>";
+    for (int i = 0; i < 6; i++)
+        xml += QString("<image id=\"s%1\" file=\"s%1.png\" trans=\"%2\"/>")
+                   .arg(i)
+                   .arg(i % 2 ? "FF00FF" : "")
+                   .toUtf8();
+    ASSERT_TRUE(write_skin(dir, xml));
+
+    tcTestBench one{QDir(dir.path())}, many{QDir(dir.path())};
+    one.decode_threads = 1;
+    many.decode_threads = 4;
+    ASSERT_EQ(0, one.build());
+    ASSERT_EQ(0, many.build());
+    EXPECT_EQ(one.messages, many.messages);
+    EXPECT_EQ(4, one.count_messages("WARNING: The picture")) << one.joined().toStdString();
+    EXPECT_EQ(one.image_cache.pixels_used, many.image_cache.pixels_used);
+    int drawn = 0;
+    for (tsGuiObjectNode* n = one.object_list->head; n; n = n->next)
+    {
+        const tcGuiImage* a = image(one, n->object->name.buf);
+        const tcGuiImage* b = image(many, n->object->name.buf);
+        ASSERT_TRUE(a && b) << n->object->name.buf;
+        ASSERT_EQ(a->has_pixmap(), b->has_pixmap()) << n->object->name.buf;
+        if (!a->has_pixmap()) continue;
+        EXPECT_EQ(a->pixmap->toImage(), b->pixmap->toImage()) << n->object->name.buf;
+        drawn++;
+    }
+    EXPECT_EQ(9, drawn); // bg twice, grey, the six strips
+}
