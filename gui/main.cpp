@@ -10,12 +10,17 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <clocale>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 
 int main(int argc, char** argv)
 {
     // The surface is painted without OpenGL; the X platform's GL integration alone would more
     // than double the resident memory. Set the variable to have it anyway.
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // Reading the font configuration and caches is most of the first text's cost: done beside
+    // the application's own set-up, and awaited before the splash draws any text.
+    std::thread font_config([] { FcInit(); });
     QApplication* app = new QApplication(argc, argv);
     // Numbers in files and reports are read and written in the C locale, whatever the user's.
     setlocale(LC_NUMERIC, "C");
@@ -25,6 +30,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(":/Resources/tandor_vee.png"));
 
     QPixmap* splash_pixmap = new QPixmap(":/Resources/splash.bmp");
+    font_config.join();
     tcSplash* splash = new tcSplash(*splash_pixmap);
     splash->show();
     splash->repaint();
