@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, where they are missing.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libexpat1-dev
-      libgtest-dev googletest libbenchmark-dev fonts-lato fonts-dejavu-core
+      libpng-dev libfontconfig-dev libgtest-dev googletest libbenchmark-dev fonts-lato fonts-dejavu-core
       xvfb xauth)
 missing=()
 for p in "${pkgs[@]}"; do
