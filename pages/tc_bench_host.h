@@ -3,7 +3,9 @@
 // through their queued signals, so the page library never depends on the shell.
 #pragma once
 
+class QString;
 class QWidget;
+class tcDeviceRec;
 
 class tcBenchHost
 {
@@ -13,4 +15,17 @@ public:
     // The widget the skin is painted on: every update, resize, window-flag and updates-enabled
     // call of the bench goes to it, and it is the parent of the pages' message boxes.
     virtual QWidget* bench_widget() = 0;
+
+    // Asks the user for the GUI access code in the restricted-access dialog, modally over
+    // bench_widget(). True with the entered text in code when accepted, false when cancelled.
+    // The bench compares the text's CRC itself. A host without the dialog refuses.
+    virtual bool ask_access_code(QString& code)
+    {
+        (void)code;
+        return false;
+    }
+
+    // The record of the processor the program works with, null when there is none: a correct
+    // access code clears its stored locked flag.
+    virtual tcDeviceRec* current_device() { return nullptr; }
 };
