@@ -113,6 +113,7 @@ public:
 
     // tcBenchHost
     QWidget* bench_widget() override { return this; }
+    bool ask_access_code(QString& code) override; // the restricted-access dialog
 
     // True once the close handler ran.
     bool is_shut_down() const { return shut_down; }
@@ -155,10 +156,10 @@ public slots:
     virtual void slot_gui_globals_dirty() = 0;
     virtual void slot_map_globals_dirty() {} // change routing
     virtual void slot_fppasswd_dlg() {}
-    virtual void slot_password_dlg() {}          // password commands
-    virtual void slot_password_proc_dlg() {}     // password commands
-    virtual void slot_password_out_dlg() {}      // password commands
-    virtual void slot_password_type_dlg(int) {}  // password commands
+    virtual void slot_password_dlg(); // the login password change; the three below do the same
+    virtual void slot_password_proc_dlg();
+    virtual void slot_password_out_dlg();
+    virtual void slot_password_type_dlg(int type);
     virtual void slot_version_dlg() {}           // window commands
     virtual void slot_swup_dlg() {}              // window commands
     virtual void slot_lbn_dlg() {}               // window commands
