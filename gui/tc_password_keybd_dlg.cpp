@@ -53,6 +53,6 @@ tcPasswordKeybdDlg::tcPasswordKeybdDlg(QWidget* parent, const char* title) : QDi
 
 void tcPasswordKeybdDlg::accept()
 {
-    result = keyboard->text();
+    result_text = keyboard->text();
     QDialog::accept();
 }

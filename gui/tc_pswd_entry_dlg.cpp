@@ -133,7 +133,7 @@ void tcPswdEntryDlg::keypad_for(QLineEdit* field)
 {
     tcPasswordKeybdDlg keys(this, title.buf);
     keys.keyboard->text_field->setEchoMode(hide ? QLineEdit::Password : QLineEdit::Normal);
-    if (dlg_exec(&keys) == QDialog::Accepted) field->setText(keys.result);
+    if (dlg_exec(&keys) == QDialog::Accepted) field->setText(keys.result_text);
 }
 
 void tcPswdEntryDlg::slot_keypad_pswd()
