@@ -10,6 +10,7 @@
 #include "link/tc_link_dialog_host.h"
 #include "link/tc_link_env.h"
 #include "params/tc_globals.h"
+#include "params/tc_globals_dirty.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -211,6 +212,7 @@ TEST_F(ShellTest, LoginPasswordChangeWritesGlobalAndDeviceRecord)
     g_device_list->current_index = g_device_list->count() - 1;
     rec->set_rcrc(CRC_1234);
     g_globals->set_int(GLOBAL_ID_RCRC, CRC_1234, CHANGE_SRC_DEVICE);
+    tcKpWidget::publish(&w); // changes are routed from here on
 
     struct Case
     {
@@ -230,6 +232,8 @@ TEST_F(ShellTest, LoginPasswordChangeWritesGlobalAndDeviceRecord)
     {
         SCOPED_TRACE(std::string(c.current) + " -> " + c.new_pswd);
         boxes.clear();
+        const u32 global_before = g_globals->get_int(GLOBAL_ID_RCRC);
+        g_map_globals_dirty->clear(GLOBAL_ID_RCRC);
         w.dialog_host->online_flag = c.online;
         w.dialog_host->conn_state = c.online ? tcLinkDialogHost::STATE_ONLINE : tcLinkDialogHost::STATE_OFFLINE;
         g_dialog_exec_hook = [&](QDialog* d) {
@@ -253,6 +257,8 @@ TEST_F(ShellTest, LoginPasswordChangeWritesGlobalAndDeviceRecord)
         }
         EXPECT_EQ(g_globals->get_int(GLOBAL_ID_RCRC), c.global_after);
         EXPECT_EQ(g_device_list->current()->rcrc, c.rcrc_after);
+        // A changed password is an edit: marked for sending to the processor.
+        EXPECT_EQ(g_map_globals_dirty->is_dirty(GLOBAL_ID_RCRC), c.global_after != global_before);
     }
     EXPECT_EQ(opened, 3); // never while off line
     g_dialog_exec_hook = nullptr;
