@@ -4,6 +4,7 @@
 #include "cmn/util/tc_crc.h"
 #include "cmn/util/tc_debug.h"
 #include "gui/tc_shell_env.h"
+#include "gui/tc_preset_transfer.h"
 #include "gui/tc_splash.h"
 #include "link/idd_orvn_locator.h"
 #include "link/tc_kp_locator_client.h"
@@ -15,6 +16,7 @@
 #include "link/tc_link_env.h"
 #include "link/tc_meter_iface.h"
 #include "link/tc_tcp_client.h"
+#include "pages/tc_control_group.h"
 #include "pages/tc_kp8_bench.h"
 #include "params/tc_globals.h"
 #include "params/tc_globals_dirty.h"
@@ -22,6 +24,7 @@
 #include "params/tc_preset_grabber.h"
 #include "params/tc_settings_dirty.h"
 #include "params/ts_preset_table.h"
+#include "skin/tc_gui_check_box.h"
 #include "skin/tc_gui_object.h"
 #include "skin/tc_skin_env.h"
 #include "skin/tc_skin_paths.h"
@@ -99,10 +102,6 @@ void tcKpWidget::globals_changed_cb(u16 id, u32 source)
 {
     if (tcKpWidget* w = s_published.load()) w->global_changed(id, (u8)source);
 }
-
-// The routing of changes to the processor and the screen comes with the change-routing work.
-void tcKpWidget::setting_changed(u16, u16, u8) {}
-void tcKpWidget::global_changed(u16, u8) {}
 
 void tcKpWidget::read_command_line(const QStringList& args)
 {
@@ -272,8 +271,8 @@ void tcKpWidget::fill_icons()
 
 void tcKpWidget::create_process_objects()
 {
-    g_preset_grabber = new tcPresetGrabber;
-    g_preset_pusher = new tcPresetPusher;
+    g_preset_grabber = new tcLinkPresetGrabber;
+    g_preset_pusher = new tcLinkPresetPusher;
     g_map_settings_dirty = new tcLiveSettingsDirty(1);
     g_gui_settings_dirty = new tcLiveSettingsDirty(1);
     g_map_globals_dirty = new GLOBALS_DIRTY;
@@ -353,6 +352,15 @@ void tcKpWidget::closeEvent(QCloseEvent* event)
         tcHBGuiWidget::closeEvent(event);
         return;
     }
+    if (tcPresetTransferWait::waiting.load() > 0)
+    {
+        // A transfer waits inside an event being handled: it ends first (with -1), then the
+        // close runs again, so the grabber and pusher are never deleted under it.
+        tcPresetTransferWait::abandon();
+        event->ignore();
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
     shutdown_objects();
     kp_bench = nullptr;
     tcHBGuiWidget::closeEvent(event); // deletes the bench, which writes its last ini keys
@@ -429,27 +437,43 @@ void tcKpWidget::slot_animate_timer()
     if (bench) bench->tick();
 }
 
-// The texts are kept for every new bench; showing them on the Main page comes with the
-// connection states.
+// The texts are kept for every new bench and shown on the Main page while it exists; the device
+// text's colour is kept but not shown.
 void tcKpWidget::set_status_text(const char* text, int colour)
 {
     status_text = QString::fromUtf8(text);
     status_color = colour;
+    if (tcControlGroup* main = kp_bench ? kp_bench->page_main : nullptr)
+    {
+        main->set_display_text(1005, text);
+        main->set_display_color(1005, colour);
+    }
 }
 
 void tcKpWidget::set_device_text(const char* text, int colour)
 {
     device_text = QString::fromUtf8(text);
     device_color = colour;
+    if (tcControlGroup* main = kp_bench ? kp_bench->page_main : nullptr) main->set_display_text(1006, text);
 }
 
 void tcKpWidget::set_preset_text(const char* text, int colour)
 {
     preset_text = QString::fromUtf8(text);
     preset_color = colour;
+    if (tcControlGroup* main = kp_bench ? kp_bench->page_main : nullptr)
+    {
+        main->set_display_text(1007, text);
+        main->set_display_color(1007, colour);
+    }
 }
 
-void tcKpWidget::update_meters(const u8*) {} // connection states
+void tcKpWidget::show_online_switch()
+{
+    tcControlGroup* main = kp_bench ? kp_bench->page_main : nullptr;
+    if (tcGuiObject* o = main ? main->find_control(1029, GUI_TYPE_CHECKBOX) : nullptr)
+        static_cast<tcGuiCheckBox*>(o)->set_checked(online_flag);
+}
 
 QStringList tcKpWidget::folder_paths() { return {}; } // window commands
 

@@ -32,6 +32,10 @@ public:
     static std::atomic<u32> link_drops;
     // How long a transfer waits for the processor's answer; tests shorten it.
     static std::atomic<int> timeout_ms;
+    // Transfers waiting now (their event pumping runs whatever arrives, a close included).
+    static std::atomic<int> waiting;
+    // Ends every waiting transfer with -1.
+    static void abandon() { link_drops++; }
 
     // The connected current interface, else null.
     static tcKpIface* connected_iface();
