@@ -88,7 +88,6 @@ TEST(Keypad, EntersIntoTheCodeFieldAtItsCursor)
         tcGuiLockCheckDlg dlg(&window);
         dlg.show();
         QApplication::setActiveWindow(&dlg);
-        dlg.lineEdit->setFocus();
         dlg.lineEdit->setText(c.before);
         dlg.lineEdit->setCursorPosition(c.cursor);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
@@ -98,6 +97,7 @@ TEST(Keypad, EntersIntoTheCodeFieldAtItsCursor)
         QApplication::processEvents();
         EXPECT_EQ(dlg.lineEdit->text(), QString(c.after));
         EXPECT_EQ(dlg.lineEdit->cursorPosition(), c.cursor_after);
+        // The field has the focus from the start, and the keys leave it there.
         EXPECT_EQ(QApplication::focusWidget(), dlg.lineEdit);
         // Bullets, whether typed or keyed in.
         EXPECT_EQ(dlg.lineEdit->displayText().size(), dlg.lineEdit->text().size());
