@@ -20,12 +20,12 @@ tcKeyboardExtension::tcKeyboardExtension(QWidget* parent) : QWidget(parent)
         const char* label;
         int row, column;
     } keys[] = {
-        {&pushButton_1, "pushButton_1", "1", 0, 0},       {&pushButton_2, "pushButton_2", "2", 0, 1},
-        {&pushButton_3, "pushButton_3", "3", 0, 2},       {&pushButton_4, "pushButton_4", "4", 1, 0},
-        {&pushButton_5, "pushButton_5", "5", 1, 1},       {&pushButton_6, "pushButton_6", "6", 1, 2},
-        {&pushButton_7, "pushButton_7", "7", 2, 0},       {&pushButton_8, "pushButton_8", "8", 2, 1},
-        {&pushButton_9, "pushButton_9", "9", 2, 2},       {&pushButton_DOT, "pushButton_DOT", ".", 3, 0},
-        {&pushButton_0, "pushButton_0", "0", 3, 1},       {&pushButton_BKSP, "pushButton_BKSP", "BkSpace", 3, 2},
+        {&pushButton_1, "pushButton_1", "1", 0, 0}, {&pushButton_2, "pushButton_2", "2", 0, 1},
+        {&pushButton_3, "pushButton_3", "3", 0, 2}, {&pushButton_4, "pushButton_4", "4", 1, 0},
+        {&pushButton_5, "pushButton_5", "5", 1, 1}, {&pushButton_6, "pushButton_6", "6", 1, 2},
+        {&pushButton_7, "pushButton_7", "7", 2, 0}, {&pushButton_8, "pushButton_8", "8", 2, 1},
+        {&pushButton_9, "pushButton_9", "9", 2, 2}, {&pushButton_DOT, "pushButton_DOT", ".", 3, 0},
+        {&pushButton_0, "pushButton_0", "0", 3, 1}, {&pushButton_BKSP, "pushButton_BKSP", "BkSpace", 3, 2},
     };
     for (const Key& k : keys)
     {

@@ -19,7 +19,8 @@
 static const char* const INI_OPTIONS = "OPTIONS";
 static const char* const INI_HIDE_PSWD = "dialog_hide_pswd";
 
-tcPswdEntryDlg::tcPswdEntryDlg(QWidget* parent, bool change_mode_) : QDialog(parent), change_mode(change_mode_)
+tcPswdEntryDlg::tcPswdEntryDlg(QWidget* parent, bool change_mode_)
+    : QDialog(parent), change_mode(change_mode_)
 {
     setObjectName("tcPswdEntryDlg");
     dlg_prepare(this);
@@ -158,15 +159,17 @@ void tcPswdEntryDlg::accept()
     {
         if (c != password_crc)
         {
-            dlg_message(this, QMessageBox::Information, "Incorrect Password", "Incorrect current password.\n");
+            dlg_message(this, QMessageBox::Information, "Incorrect Password",
+                        "Incorrect current password.\n");
             pswd_edit->clear();
             pswd_edit->setFocus();
             return;
         }
         if (new_edit->text() != verify_edit->text())
         {
-            dlg_message(this, QMessageBox::Information, "Incorrect Password",
-                        "The new password did not match the verify password.\nPlease re-enter the new password.\n");
+            dlg_message(
+                this, QMessageBox::Information, "Incorrect Password",
+                "The new password did not match the verify password.\nPlease re-enter the new password.\n");
             new_edit->clear();
             verify_edit->clear();
             new_edit->setFocus();

@@ -8,24 +8,58 @@
 
 const char* const soft_keybd_validator = "[ a-zA-Z0-9-=\\[\\]#_!@#$%^&~()+{},;]*";
 
-#define K(row, col, shifted, plain) {row, 1, col, 2, shifted[0], plain[0], shifted, plain}
+#define K(row, col, shifted, plain)                                                                          \
+    {                                                                                                        \
+        row, 1, col, 2, shifted[0], plain[0], shifted, plain                                                 \
+    }
 
 const tsSoftKeyDef g_soft_keybd_layout[] = {
-    K(0, 0, "!", "1"), K(0, 2, "@", "2"), K(0, 4, "#", "3"), K(0, 6, "$", "4"), K(0, 8, "%", "5"),
+    K(0, 0, "!", "1"),
+    K(0, 2, "@", "2"),
+    K(0, 4, "#", "3"),
+    K(0, 6, "$", "4"),
+    K(0, 8, "%", "5"),
     K(0, 10, "^", "6"),
     // The label doubles the ampersand so that the button shows one.
     {0, 1, 12, 2, '&', '7', "&&", "7"},
-    K(0, 14, "~", "8"), K(0, 16, "(", "9"), K(0, 18, ")", "0"), K(0, 20, "_", "-"), K(0, 22, "+", "="),
+    K(0, 14, "~", "8"),
+    K(0, 16, "(", "9"),
+    K(0, 18, ")", "0"),
+    K(0, 20, "_", "-"),
+    K(0, 22, "+", "="),
 
-    K(1, 1, "Q", "q"), K(1, 3, "W", "w"), K(1, 5, "E", "e"), K(1, 7, "R", "r"), K(1, 9, "T", "t"),
-    K(1, 11, "Y", "y"), K(1, 13, "U", "u"), K(1, 15, "I", "i"), K(1, 17, "O", "o"), K(1, 19, "P", "p"),
+    K(1, 1, "Q", "q"),
+    K(1, 3, "W", "w"),
+    K(1, 5, "E", "e"),
+    K(1, 7, "R", "r"),
+    K(1, 9, "T", "t"),
+    K(1, 11, "Y", "y"),
+    K(1, 13, "U", "u"),
+    K(1, 15, "I", "i"),
+    K(1, 17, "O", "o"),
+    K(1, 19, "P", "p"),
     K(1, 21, "{", "["),
 
-    K(2, 2, "A", "a"), K(2, 4, "S", "s"), K(2, 6, "D", "d"), K(2, 8, "F", "f"), K(2, 10, "G", "g"),
-    K(2, 12, "H", "h"), K(2, 14, "J", "j"), K(2, 16, "K", "k"), K(2, 18, "L", "l"), K(2, 20, "}", "]"),
+    K(2, 2, "A", "a"),
+    K(2, 4, "S", "s"),
+    K(2, 6, "D", "d"),
+    K(2, 8, "F", "f"),
+    K(2, 10, "G", "g"),
+    K(2, 12, "H", "h"),
+    K(2, 14, "J", "j"),
+    K(2, 16, "K", "k"),
+    K(2, 18, "L", "l"),
+    K(2, 20, "}", "]"),
 
-    K(3, 3, "Z", "z"), K(3, 5, "X", "x"), K(3, 7, "C", "c"), K(3, 9, "V", "v"), K(3, 11, "B", "b"),
-    K(3, 13, "N", "n"), K(3, 15, "M", "m"), K(3, 17, ",", "#"), K(3, 19, ";", "_"),
+    K(3, 3, "Z", "z"),
+    K(3, 5, "X", "x"),
+    K(3, 7, "C", "c"),
+    K(3, 9, "V", "v"),
+    K(3, 11, "B", "b"),
+    K(3, 13, "N", "n"),
+    K(3, 15, "M", "m"),
+    K(3, 17, ",", "#"),
+    K(3, 19, ";", "_"),
     {3, 1, 21, 3, SOFT_KEY_BKSP, SOFT_KEY_BKSP, "bksp", "bksp"},
     {3, 1, 0, 3, SOFT_KEY_CLEAR, SOFT_KEY_CLEAR, "clear", "clear"},
 
@@ -38,8 +72,8 @@ const tsSoftKeyDef g_soft_keybd_layout[] = {
 
 #undef K
 
-tcSoftKeybdBtn::tcSoftKeybdBtn(tcSoftKeybdWidget* keyboard, const char* shifted_label_, const char* plain_label_,
-                               char shifted_code_, char plain_code_)
+tcSoftKeybdBtn::tcSoftKeybdBtn(tcSoftKeybdWidget* keyboard, const char* shifted_label_,
+                               const char* plain_label_, char shifted_code_, char plain_code_)
     : QPushButton(keyboard), shifted_code(shifted_code_), plain_code(plain_code_),
       shifted_label(QString::fromLatin1(shifted_label_)), plain_label(QString::fromLatin1(plain_label_))
 {
@@ -82,7 +116,8 @@ tcSoftKeybdWidget::tcSoftKeybdWidget(QWidget* parent, int max_length)
     grid->setContentsMargins(0, 0, 0, 0);
     for (const tsSoftKeyDef* k = layout; k->shifted_label; k++)
     {
-        tcSoftKeybdBtn* b = new tcSoftKeybdBtn(this, k->shifted_label, k->plain_label, k->shifted_code, k->plain_code);
+        tcSoftKeybdBtn* b =
+            new tcSoftKeybdBtn(this, k->shifted_label, k->plain_label, k->shifted_code, k->plain_code);
         grid->addWidget(b, k->row, k->column, k->row_span, k->column_span);
         connect(b, &tcSoftKeybdBtn::sig_key_press, this, &tcSoftKeybdWidget::slot_key_press);
     }

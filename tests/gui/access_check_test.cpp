@@ -29,7 +29,8 @@ int key_in(QDialog* d, const char* code, QWidget** parent_seen)
     }
     dlg->show();
     for (const char* k = code; *k; k++)
-        QTest::mouseClick(dlg->keypad.findChild<QPushButton*>(QString("pushButton_%1").arg(*k)), Qt::LeftButton);
+        QTest::mouseClick(dlg->keypad.findChild<QPushButton*>(QString("pushButton_%1").arg(*k)),
+                          Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(dlg->lineEdit->text(), QString(code));
     dlg->okButton->click();
@@ -70,7 +71,8 @@ TEST_F(ShellTest, LockedSurfaceAsksTheWindowForTheCode)
         boxes.clear();
         QWidget* parent_seen = nullptr;
         int asked = 0;
-        g_dialog_exec_hook = [&](QDialog* d) {
+        g_dialog_exec_hook = [&](QDialog* d)
+        {
             asked++;
             return key_in(d, c.code, &parent_seen);
         };
@@ -93,7 +95,8 @@ TEST_F(ShellTest, LockedSurfaceAsksTheWindowForTheCode)
     }
     // Unlocked: the next input goes on without a question.
     int asked = 0;
-    g_dialog_exec_hook = [&](QDialog*) {
+    g_dialog_exec_hook = [&](QDialog*)
+    {
         asked++;
         return int(QDialog::Rejected);
     };

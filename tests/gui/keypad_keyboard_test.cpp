@@ -45,10 +45,12 @@ TEST(Keypad, EachKeySendsItsCodeAndNeverTakesTheFocus)
         const char* label;
         int code;
     } keys[] = {
-        {pad.pushButton_0, "0", '0'}, {pad.pushButton_1, "1", '1'}, {pad.pushButton_2, "2", '2'},
-        {pad.pushButton_3, "3", '3'}, {pad.pushButton_4, "4", '4'}, {pad.pushButton_5, "5", '5'},
-        {pad.pushButton_6, "6", '6'}, {pad.pushButton_7, "7", '7'}, {pad.pushButton_8, "8", '8'},
-        {pad.pushButton_9, "9", '9'}, {pad.pushButton_DOT, ".", '.'}, {pad.pushButton_BKSP, "BkSpace", 0x01000003},
+        {pad.pushButton_0, "0", '0'},   {pad.pushButton_1, "1", '1'},
+        {pad.pushButton_2, "2", '2'},   {pad.pushButton_3, "3", '3'},
+        {pad.pushButton_4, "4", '4'},   {pad.pushButton_5, "5", '5'},
+        {pad.pushButton_6, "6", '6'},   {pad.pushButton_7, "7", '7'},
+        {pad.pushButton_8, "8", '8'},   {pad.pushButton_9, "9", '9'},
+        {pad.pushButton_DOT, ".", '.'}, {pad.pushButton_BKSP, "BkSpace", 0x01000003},
     };
     pad.show();
     for (const auto& k : keys)
@@ -75,12 +77,8 @@ TEST(Keypad, EntersIntoTheCodeFieldAtItsCursor)
         const char* after;
         int cursor_after;
     } cases[] = {
-        {"", 0, "1234", "1234", 4},
-        {"", 0, "B", "", 0},
-        {"1234", 2, "B", "134", 1},
-        {"1234", 0, "B", "1234", 0},
-        {"1234", 1, "9", "19234", 2},
-        {"12", 2, "BB0", "0", 1},
+        {"", 0, "1234", "1234", 4},  {"", 0, "B", "", 0},          {"1234", 2, "B", "134", 1},
+        {"1234", 0, "B", "1234", 0}, {"1234", 1, "9", "19234", 2}, {"12", 2, "BB0", "0", 1},
     };
     for (const Case& c : cases)
     {
@@ -216,7 +214,8 @@ TEST(SoftKeyboard, TypesAppendsAndShifts)
         EXPECT_EQ(kb.text(), QString(c.after));
         EXPECT_EQ(kb.shift, c.shifted);
         for (tcSoftKeybdBtn* b : kb.findChildren<tcSoftKeybdBtn*>())
-            EXPECT_EQ(b->text(), c.shifted ? b->shifted_label : b->plain_label) << b->plain_label.toStdString();
+            EXPECT_EQ(b->text(), c.shifted ? b->shifted_label : b->plain_label)
+                << b->plain_label.toStdString();
     }
 }
 

@@ -48,7 +48,8 @@ struct BoxRecorder
     QList<tsMsgBoxCall> calls;
     BoxRecorder()
     {
-        g_msg_box_hook = [this](const tsMsgBoxCall& c) {
+        g_msg_box_hook = [this](const tsMsgBoxCall& c)
+        {
             calls << c;
             return QMessageBox::Ok;
         };
@@ -92,7 +93,8 @@ TEST(LoginPasswordDialog, ChecksAndAnswersTheCrc)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::string(c.change ? "change " : "check ") + c.pswd + "/" + c.new_pswd + "/" + c.verify);
+        SCOPED_TRACE(std::string(c.change ? "change " : "check ") + c.pswd + "/" + c.new_pswd + "/" +
+                     c.verify);
         BoxRecorder boxes;
         tcPswdEntryDlg dlg(nullptr, c.change);
         EXPECT_EQ(dlg.windowTitle(), QString("Login Password"));
@@ -143,7 +145,8 @@ TEST(LoginPasswordDialog, HideOptionLastsAndReachesTheKeyboard)
     QString keyboard_title;
     int keyboards = 0;
     bool accept_keyboard = true;
-    g_dialog_exec_hook = [&](QDialog* d) {
+    g_dialog_exec_hook = [&](QDialog* d)
+    {
         tcPasswordKeybdDlg* k = qobject_cast<tcPasswordKeybdDlg*>(d);
         if (!k) return int(QDialog::Rejected);
         keyboards++;
@@ -235,8 +238,10 @@ TEST_F(ShellTest, LoginPasswordChangeWritesGlobalAndDeviceRecord)
         const u32 global_before = g_globals->get_int(GLOBAL_ID_RCRC);
         g_map_globals_dirty->clear(GLOBAL_ID_RCRC);
         w.dialog_host->online_flag = c.online;
-        w.dialog_host->conn_state = c.online ? tcLinkDialogHost::STATE_ONLINE : tcLinkDialogHost::STATE_OFFLINE;
-        g_dialog_exec_hook = [&](QDialog* d) {
+        w.dialog_host->conn_state =
+            c.online ? tcLinkDialogHost::STATE_ONLINE : tcLinkDialogHost::STATE_OFFLINE;
+        g_dialog_exec_hook = [&](QDialog* d)
+        {
             tcPswdEntryDlg* p = qobject_cast<tcPswdEntryDlg*>(d);
             if (!p) return int(QDialog::Rejected);
             opened++;
