@@ -24,7 +24,6 @@
 #include "params/tc_preset_grabber.h"
 #include "params/tc_settings_dirty.h"
 #include "params/ts_preset_table.h"
-#include "skin/tc_gui_check_box.h"
 #include "skin/tc_gui_object.h"
 #include "skin/tc_skin_env.h"
 #include "skin/tc_skin_paths.h"
@@ -470,9 +469,8 @@ void tcKpWidget::set_preset_text(const char* text, int colour)
 
 void tcKpWidget::show_online_switch()
 {
-    tcControlGroup* main = kp_bench ? kp_bench->page_main : nullptr;
-    if (tcGuiObject* o = main ? main->find_control(1029, GUI_TYPE_CHECKBOX) : nullptr)
-        static_cast<tcGuiCheckBox*>(o)->set_checked(online_flag);
+    // The Main page binds no parameter to it: this only shows the state.
+    if (tcControlGroup* main = kp_bench ? kp_bench->page_main : nullptr) main->set_switch_value(1029, online_flag);
 }
 
 QStringList tcKpWidget::folder_paths() { return {}; } // window commands

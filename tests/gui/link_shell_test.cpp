@@ -44,6 +44,8 @@ public:
         statuses << QString("%1/%2").arg(text).arg(colour);
         KP8Widget::set_status_text(text, colour);
     }
+    // The surface handles one pointer move per 100 ms.
+    bool moves_throttled() const { return move_throttle.isActive(); }
 };
 
 // An int setting with a range, and a value other than its default.
@@ -139,7 +141,36 @@ protected:
         return false;
     }
     tcDeviceRec* record() { return g_device_list ? g_device_list->current() : nullptr; }
+    // A skin "knobs" with the compressor page's drive knob; the ini text that loads it.
+    QString knob_skin()
+    {
+        write_test_skin(skins() + "/knobs", 300, 200);
+        QImage strip(120, 20, QImage::Format_RGB32);
+        strip.fill(Qt::gray);
+        EXPECT_TRUE(strip.save(skins() + "/knobs/strip.png"));
+        EXPECT_TRUE(write_bytes(skins() + "/knobs/skin.xml",
+                                "<skin>\n<image id=\"BKGRND\" file=\"bg.png\"/>\n"
+                                "<image id=\"STRIP\" file=\"strip.png\" sections=\"6\"/>\n"
+                                "<knob id=\"CNTRL_COMP_DRV_KNOB\"><position x=\"100\" y=\"50\" w=\"40\" h=\"40\"/>"
+                                "<bitmap kimage=\"STRIP\"/></knob>\n</skin>\n"));
+        return "<SKIN name=\"knobs\" file=\"0\"/>";
+    }
 };
+
+// One step of a knob on the surface, as a person turns it: press on it, drag one pixel up
+// (dir 1) or down (dir -1), release.
+void turn_knob(StatusWindow* w, const tcGuiObject* knob, int dir)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->moves_throttled(); }, 1000));
+    const QRect r = w->kp_bench->skin_to_widget(QRect(knob->x, knob->y, knob->w, knob->h));
+    const QPoint at = r.center(), to = at - QPoint(0, dir);
+    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &move);
+    QApplication::sendEvent(w, &release);
+}
 
 std::vector<u8> connect_bytes(u32 crc)
 {
@@ -336,11 +367,11 @@ TEST_F(LinkShellTest, EditsAreSentOnceAndOnlyEditsMarkTheLivePreset)
     {
         SCOPED_TRACE(stay_virgin ? "STAY_VIRGIN" : "plain");
         open(config(stay_virgin ? "127.0.45.61" : "127.0.45.60"), std::nullopt,
-             stay_virgin ? "<FACTORY STAY_VIRGIN=\"1\"/>" : "");
+             knob_skin() + (stay_virgin ? "<FACTORY STAY_VIRGIN=\"1\"/>" : ""));
         ASSERT_TRUE(online());
         ASSERT_TRUE(QTest::qWaitFor([&] { return sim->live_summary(0).sg_flag != 0xFFFE && sync(); }, 3000));
         SETTINGS* live = g_live_settings->get_settings(0);
-        const u16 id = int_setting(live), id2 = int_setting(live, 1);
+        const u16 id2 = int_setting(live, 1);
         const size_t from = sim->frame_count();
         auto items_sent = [&](size_t since) {
             std::vector<std::pair<uint16_t, uint32_t>> all;
@@ -350,11 +381,20 @@ TEST_F(LinkShellTest, EditsAreSentOnceAndOnlyEditsMarkTheLivePreset)
             return all;
         };
 
-        const u32 v1 = other_value(live, id);
-        live->set_int(id, v1, CHANGE_SRC_EDIT);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sim->setting(id) == v1; }, 3000));
+        // The first edit: one step of the compressor page's drive knob.
+        w->kp_bench->set_page(tcKP8Bench::PAGE_COMPRESSOR);
+        const tcGuiObject* knob = w->kp_bench->page_compressor->find_control(3004, GUI_TYPE_KNOB);
+        ASSERT_NE(knob, nullptr);
+        const u16 id = VALUE_ID_COMP_DRV;
+        const u32 before = live->get_raw(id);
+        const int dir = before < live->get_raw_max(id) ? 1 : -1;
+        turn_knob(w.get(), knob, dir);
+        const u32 v1 = live->get_raw(id);
+        ASSERT_NE(v1, before);
+        const u32 wire1 = kxsim::float_bits(live->get_float(id));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sim->setting(id) == wire1; }, 3000));
         ASSERT_TRUE(sync());
-        EXPECT_EQ(items_sent(from), (std::vector<std::pair<uint16_t, uint32_t>>{{id, v1}}));
+        EXPECT_EQ(items_sent(from), (std::vector<std::pair<uint16_t, uint32_t>>{{id, wire1}}));
         std::vector<kxsim::Frame> sg = sim->frames(kxsim::kMsgSgmapVersion, from);
         ASSERT_EQ(sg.size(), stay_virgin ? 0u : 1u);
         if (!stay_virgin)
@@ -365,8 +405,8 @@ TEST_F(LinkShellTest, EditsAreSentOnceAndOnlyEditsMarkTheLivePreset)
 
         // A second edit sends its value and no second mark; a recall (source 4) sends, marks nothing.
         const size_t second = sim->frame_count();
-        live->set_int(id, live->get_int_default(id) == v1 ? live->get_int_min(id) : live->get_int_default(id),
-                      CHANGE_SRC_EDIT);
+        turn_knob(w.get(), knob, -dir);
+        ASSERT_EQ(live->get_raw(id), before);
         SETTINGS scratch;
         scratch = *live;
         scratch.set_int(id2, other_value(live, id2), CHANGE_SRC_INTERNAL);
