@@ -15,7 +15,8 @@ QStringList pset_index_read(const QDir& folder)
     {
         QByteArray line = f.readLine();
         if (line.endsWith('\n')) line.chop(1);
-        if (!line.isEmpty()) names.append(QString::fromUtf8(line));
+        const QString name = QString::fromUtf8(line); // up to a NUL, which no file name holds
+        if (!name.isEmpty()) names.append(name);
     }
     return names;
 }

@@ -31,6 +31,13 @@ void check(bool ok)
     if (!ok) __builtin_trap();
 }
 
+// Made once: building a store costs more than a whole read, and every read clears its store.
+SETTINGS& store(int i)
+{
+    static SETTINGS s[2];
+    return s[i];
+}
+
 bool same_values(const SETTINGS& x, const SETTINGS& y)
 {
     u16 id;
@@ -44,7 +51,7 @@ void preset(const uint8_t* data, size_t size)
     const QString path = dir().filePath("in.kx48");
     if (!put(path, data, size)) return;
     tsPresetSummary s;
-    SETTINGS values;
+    SETTINGS& values = store(0);
     const int r = pset_file_read(&s, &values, path);
     check(r == PSET_READ_OK || r == PSET_READ_NOT_PRESET);
     tsPresetSummary h;
@@ -73,7 +80,7 @@ void preset(const uint8_t* data, size_t size)
     check(line.endsWith(": \n") && line.count('\n') == 1 && !line.contains('\r'));
     f.close();
     tsPresetSummary back;
-    SETTINGS back_values;
+    SETTINGS& back_values = store(1);
     check(pset_file_read(&back, &back_values, out) == PSET_READ_OK);
     check(same_values(values, back_values));
     check(back.sg_flag == s.sg_flag && back.extra_word1 == 0 && back.extra_word2 == 0);
