@@ -44,6 +44,13 @@ public:
         statuses << QString("%1/%2").arg(text).arg(colour);
         KP8Widget::set_status_text(text, colour);
     }
+    // Meter blocks handed to the surface.
+    QList<tsMeterMsg> meter_blocks;
+    void update_meters(const u8* frame) override
+    {
+        meter_blocks << *reinterpret_cast<const tsMeterMsg*>(frame);
+        KP8Widget::update_meters(frame);
+    }
     // The surface handles one pointer move per 100 ms.
     bool moves_throttled() const { return move_throttle.isActive(); }
 };
@@ -253,6 +260,10 @@ TEST_F(LinkShellTest, MeterRequestBytesOverUdpAndTcp)
         ASSERT_TRUE(sync());
         expect_request(!tcp, (u8)(seq + 1));
         EXPECT_EQ(sim->meter_request().tcp, !tcp);
+        // A block of the current sequence reaches the surface by the path asked for.
+        ASSERT_TRUE(!tcp ? sim->send_tcp_meter_block((u8)(seq + 1)) : sim->send_udp_meter_block((u8)(seq + 1)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->meter_blocks.isEmpty(); }, 2000));
+        EXPECT_EQ(w->meter_blocks.last().sequence, (u8)(seq + 1));
         TearDown();
         SetUp();
     }
