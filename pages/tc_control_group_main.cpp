@@ -122,7 +122,8 @@ void tcControlGroupMain::refresh_graph_source()
     graph_lr = stream & 1;
     set_button_state(find_control(1023), processed ? 0 : 1);
     set_button_state(find_control(1024), processed ? 1 : 0);
-    if (auto* lr = static_cast<tcGuiCheckBox*>(find_control(1022, GUI_TYPE_CHECKBOX))) lr->set_checked(graph_lr != 0);
+    if (auto* lr = static_cast<tcGuiCheckBox*>(find_control(1022, GUI_TYPE_CHECKBOX)))
+        lr->set_checked(graph_lr != 0);
     if (auto* graph = static_cast<tcGuiKpGraph*>(find_control(1008, GUI_TYPE_KPGRAPH)))
         graph->set_channel((int)graph_lr, true);
 }

@@ -89,7 +89,8 @@ u32 tcControlGroup::typed_raw(const tcParamStore* store, u16 id, const char* tex
     {
     case MAP_TYPE_FLOAT:
     {
-        const double v = clamped(parse_number(text, true), store->get_float_min(id), store->get_float_max(id));
+        const double v =
+            clamped(parse_number(text, true), store->get_float_min(id), store->get_float_max(id));
         return store->float_to_raw(id, (f32)v);
     }
     case MAP_TYPE_INT:
@@ -105,7 +106,8 @@ u32 tcControlGroup::typed_raw(const tcParamStore* store, u16 id, const char* tex
 const tsKnobBinding* tcControlGroup::knob_row_of(int ctrl_id) const
 {
     for (const tsKnobBinding* r : knob_map)
-        if (r->knob_ctrl_id == ctrl_id || (r->display_ctrl_id != 0 && r->display_ctrl_id == ctrl_id)) return r;
+        if (r->knob_ctrl_id == ctrl_id || (r->display_ctrl_id != 0 && r->display_ctrl_id == ctrl_id))
+            return r;
     return nullptr;
 }
 
@@ -261,7 +263,8 @@ void tcControlGroup::refresh_combo(const tsComboBinding* row)
     SETTINGS* s = active_settings();
     if (!s) return;
     if (row->mode == COMBO_MODE_LIST)
-        set_combo_index(row->ctrl_id, (int)((long long)s->get_raw(row->setting_id) - s->get_raw_min(row->setting_id)));
+        set_combo_index(row->ctrl_id,
+                        (int)((long long)s->get_raw(row->setting_id) - s->get_raw_min(row->setting_id)));
     else
         set_combo_text(row->ctrl_id, s->get_text(row->setting_id).to_qstring());
 }

@@ -64,7 +64,9 @@ class tcControlGuardLogicalAnd : public tcControlGuard
 public:
     const tcControlGuard* a;
     const tcControlGuard* b;
-    tcControlGuardLogicalAnd(const tcControlGuard* first, const tcControlGuard* second) : a(first), b(second) {}
+    tcControlGuardLogicalAnd(const tcControlGuard* first, const tcControlGuard* second) : a(first), b(second)
+    {
+    }
     bool evaluate() const override { return a->evaluate() && b->evaluate(); }
     std::vector<u16> setting_deps() const override;
     std::vector<u16> global_deps() const override;

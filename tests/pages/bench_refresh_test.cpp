@@ -57,7 +57,8 @@ protected:
     std::vector<int> page_states()
     {
         std::vector<int> s;
-        for (const char* n : {"FLOW_INPUT", "FLOW_PEQ", "FLOW_COMP", "FLOW_FM_OUT", "FLOW_FM_PLEX", "FLOW_SYSTEM"})
+        for (const char* n :
+             {"FLOW_INPUT", "FLOW_PEQ", "FLOW_COMP", "FLOW_FM_OUT", "FLOW_FM_PLEX", "FLOW_SYSTEM"})
             s.push_back(state(n));
         return s;
     }
@@ -80,7 +81,8 @@ TEST_F(MainRefresh, TheBenchShowsItsOwnGlobalsAndNeverWritesThemBack)
          [&] { EXPECT_TRUE(checked("CNTRL_SYSTEM_FOLLOW")); }},
         {"scope on", GLOBAL_ID_OSCOPE, [&] { world.globals->set_bool(GLOBAL_ID_OSCOPE, true, 3); },
          [&] { EXPECT_TRUE(checked("GRAPH_VIEW_OSCOPE")); }},
-        {"processed, right", GLOBAL_ID_MAP_STREAM, [&] { world.globals->set_int(GLOBAL_ID_MAP_STREAM, 3, 3); },
+        {"processed, right", GLOBAL_ID_MAP_STREAM,
+         [&] { world.globals->set_int(GLOBAL_ID_MAP_STREAM, 3, 3); },
          [&]
          {
              EXPECT_TRUE(bench->graph_source);
@@ -101,10 +103,10 @@ TEST_F(MainRefresh, TheBenchShowsItsOwnGlobalsAndNeverWritesThemBack)
          }},
         {"headphones -18 dB", GLOBAL_ID_HDPN_LEVEL,
          [&] { world.globals->set_float(GLOBAL_ID_HDPN_LEVEL, -18.0f, 3); }, [&] { EXPECT_EQ(0, knob()); }},
-        {"headphones -3 dB", GLOBAL_ID_HDPN_LEVEL, [&] { world.globals->set_float(GLOBAL_ID_HDPN_LEVEL, -3.0f, 3); },
-         [&] { EXPECT_EQ(15, knob()); }},
-        {"headphones 18 dB", GLOBAL_ID_HDPN_LEVEL, [&] { world.globals->set_float(GLOBAL_ID_HDPN_LEVEL, 18.0f, 3); },
-         [&] { EXPECT_EQ(36, knob()); }},
+        {"headphones -3 dB", GLOBAL_ID_HDPN_LEVEL,
+         [&] { world.globals->set_float(GLOBAL_ID_HDPN_LEVEL, -3.0f, 3); }, [&] { EXPECT_EQ(15, knob()); }},
+        {"headphones 18 dB", GLOBAL_ID_HDPN_LEVEL,
+         [&] { world.globals->set_float(GLOBAL_ID_HDPN_LEVEL, 18.0f, 3); }, [&] { EXPECT_EQ(36, knob()); }},
     };
     for (const auto& c : cases)
     {

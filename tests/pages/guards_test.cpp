@@ -46,8 +46,10 @@ enum
 };
 
 const tsControlDef k_controls[] = {
-    {ID_SWITCH, "G_SWITCH"}, {ID_LEVEL, "G_LEVEL"},     {ID_SHOWN, "G_SHOWN"}, {ID_LOW, "G_LOW"},
-    {ID_NEVER, "G_NEVER"},   {ID_ENABLED, "G_ENABLED"}, {ID_BOX, "G_BOX"},     {ID_DSPY, "G_DSPY"},
+    {ID_SWITCH, "G_SWITCH"}, {ID_LEVEL, "G_LEVEL"},
+    {ID_SHOWN, "G_SHOWN"},   {ID_LOW, "G_LOW"},
+    {ID_NEVER, "G_NEVER"},   {ID_ENABLED, "G_ENABLED"},
+    {ID_BOX, "G_BOX"},       {ID_DSPY, "G_DSPY"},
     {ID_RADIO, "G_RADIO"},   {0, nullptr},
 };
 const tsSwitchBinding k_switches[] = {{ID_SWITCH, VALUE_ID_AGC_IN, 0}, {-1, 0, 0}};
@@ -74,8 +76,7 @@ tcCountingGuard counted;
 const tcControlGuardLogicalAnd never_and_counted(&never, &counted);
 
 const tsGuardBinding k_show[] = {{ID_SHOWN, &agc_on}, {ID_LOW, &level_low}, {-1, nullptr}};
-const tsGuardBinding k_enable[] = {
-    {ID_NEVER, &never_and_counted}, {ID_ENABLED, &level_low}, {-1, nullptr}};
+const tsGuardBinding k_enable[] = {{ID_NEVER, &never_and_counted}, {ID_ENABLED, &level_low}, {-1, nullptr}};
 const tsGuardBinding k_groups[] = {{ID_BOX, &agc_off}, {-1, nullptr}};
 
 class tcGuardPage : public tcControlGroup
@@ -124,9 +125,9 @@ protected:
         QString s;
         s += visible("G_SHOWN") ? "on " : "";
         s += visible("G_LOW") ? "low " : "";
-        s += in_box_visible("IN_A") && in_box_visible("IN_B")  ? "box"
+        s += in_box_visible("IN_A") && in_box_visible("IN_B")   ? "box"
              : in_box_visible("IN_A") || in_box_visible("IN_B") ? "half box"
-                                                                 : "";
+                                                                : "";
         return s.trimmed();
     }
     void check(int value)
@@ -152,8 +153,8 @@ TEST_F(Guards, ShowAndGroupGuardsFollowWritesWhileThePageIsShown)
         std::function<void()> edit;
         QString shown;
     } steps[] = {
-        {[&] { check(1); }, "on"},       {[&] { level(9); }, "on low"}, {[&] { level(0); }, "on low"},
-        {[&] { check(0); }, "low box"},  {[&] { level(10); }, "box"},
+        {[&] { check(1); }, "on"},      {[&] { level(9); }, "on low"}, {[&] { level(0); }, "on low"},
+        {[&] { check(0); }, "low box"}, {[&] { level(10); }, "box"},
     };
     for (const auto& s : steps)
     {

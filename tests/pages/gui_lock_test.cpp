@@ -78,7 +78,8 @@ TEST_F(GuiLock, TheLockedPermissionsDecideWhichControlsAsk)
     } cases[] = {
         {B::ACCESS_TAKES, {1026, 1007, 1027}, {1025, 2008, 3004, 1016}},
         {B::ACCESS_SAVES, {1025, 1007, 1027}, {1026, 2008}},
-        {B::ACCESS_SCREENS, {1016, 1017, 1018, 1019, 1020, 1021, 1039, 1040, 1041},
+        {B::ACCESS_SCREENS,
+         {1016, 1017, 1018, 1019, 1020, 1021, 1039, 1040, 1041},
          {1002, 1003, 1004, 1005, 1006, 1028, 1029, 9006, 9007, 2008}},
         {B::ACCESS_METERS, {1008, 1009, 1022, 1023, 1024, 1033, 1034, 1035, 1036}, {1016, 1010, 2008}},
         {B::ACCESS_SETTINGS,
@@ -199,7 +200,8 @@ public:
     {
         if (bench->check_access_class(tcKP8Bench::ACCESS_SETTINGS) != 0) return 0;
         SETTINGS* live = tcControlGroup::active_settings();
-        live->set_raw(VALUE_ID_INPUT_ANA_GAIN_L, live->get_raw(VALUE_ID_INPUT_ANA_GAIN_L) + dy, CHANGE_SRC_EDIT);
+        live->set_raw(VALUE_ID_INPUT_ANA_GAIN_L, live->get_raw(VALUE_ID_INPUT_ANA_GAIN_L) + dy,
+                      CHANGE_SRC_EDIT);
         return RESULT_REPAINT;
     }
 };

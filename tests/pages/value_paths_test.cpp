@@ -207,7 +207,8 @@ TEST_F(ValuePaths, EveryKindOfInputWritesOnceAsAnEditAndAnUnchangedValueNotAtAll
     } cases[] = {
         {"knob", [&] { knob(ID_KNOB, gain + 3); }, edit('s', VALUE_ID_INPUT_ANA_GAIN_L)},
         {"knob again", [&] { knob(ID_KNOB, gain + 3); }, {}},
-        {"typed into its display", [&] { typed(ID_KNOB_DSPY, "-3.5"); }, edit('s', VALUE_ID_INPUT_ANA_GAIN_L)},
+        {"typed into its display", [&] { typed(ID_KNOB_DSPY, "-3.5"); },
+         edit('s', VALUE_ID_INPUT_ANA_GAIN_L)},
         {"typed again", [&] { typed(ID_KNOB_DSPY, "-3.5"); }, {}},
         {"slider on a global", [&] { slider(40); }, edit('g', GLOBAL_ID_TEST_LEVEL)},
         {"slider again", [&] { slider(40); }, {}},
