@@ -73,6 +73,7 @@ TEST_F(QSave, StoreBothWritesTwoFilesEqualButForTheirTime)
     const QByteArray fa = read_all(q.path_a), fb = read_all(q.path_b);
     const QByteArray line = "KESTRELTON KX48 SG PRESET:QSAVE: \n";
     ASSERT_TRUE(fa.startsWith(line));
+    ASSERT_TRUE(fb.startsWith(line));
     ASSERT_EQ(fa.size(), fb.size());
     const QByteArray ba = rc4(fa.mid(line.size())), bb = rc4(fb.mid(line.size()));
     EXPECT_EQ(ba.mid(4), bb.mid(4));
