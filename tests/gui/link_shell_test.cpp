@@ -3,6 +3,7 @@
 #include "shell_fixture.h"
 
 #include "cmn/util/tc_crc.h"
+#include "gui/tc_main_hooks.h"
 #include "gui/tc_preset_transfer.h"
 #include "gui/tc_pswd_entry_dlg.h"
 #include "link/tc_device_list.h"
@@ -94,6 +95,7 @@ protected:
     // A device record "Sim" at the address, selected and on line in the ini; then the window.
     void open(const kxsim::Config& cfg, std::optional<u32> stored_crc = std::nullopt, const QString& ini_extra = {})
     {
+        main_install_hooks(); // the program's debug output goes where the fixture records it
         sim.reset(new kxsim::Simulator(cfg));
         ASSERT_TRUE(sim->start()) << cfg.address;
         QDir(data_dir() + "/maps").removeRecursively(); // nothing of an earlier row's record
@@ -142,6 +144,7 @@ protected:
     bool debug_mentions(u32 crc)
     {
         std::lock_guard<std::mutex> hold(debug_lock());
+        EXPECT_FALSE(debug_lines().isEmpty()) << "the check needs the program's debug output";
         for (const QString& l : debug_lines())
             for (const QString& form : {QString("%1").arg(crc, 8, 16, QChar('0')), QString::number(crc)})
                 if (l.contains(form, Qt::CaseInsensitive)) return true;
@@ -369,6 +372,11 @@ TEST_F(LinkShellTest, ProcessorValuesAreShownAndNeverEchoed)
     sim->drop_connection();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->conn_state == 4; }, 3000));
     EXPECT_EQ(w->kp_bench->access_crc, 0x12345678u);
+    EXPECT_TRUE(w->kp_bench->locked);
+    // A new bench starts locked the same way.
+    ASSERT_EQ(w->load_skin(nullptr, false, true), 0);
+    EXPECT_EQ(w->kp_bench->access_crc, 0x12345678u);
+    EXPECT_EQ(w->kp_bench->permissions, 0x80000035u);
     EXPECT_TRUE(w->kp_bench->locked);
 }
 
@@ -608,6 +616,19 @@ TEST_F(LinkShellTest, PresetFetchAndStoreEndOnAnswerSilenceDropAndOffLine)
     }
     EXPECT_EQ(g_preset_grabber->grab_preset(nullptr, PSET_SLOT_IDLE, nullptr), -1);
     EXPECT_EQ(g_preset_pusher->push_preset(nullptr, 80, *live, tsPresetSummary()), -1);
+}
+
+TEST_F(LinkShellTest, CloseDuringAWaitingFetchEndsItFirst)
+{
+    open(config("127.0.45.85"));
+    ASSERT_TRUE(online());
+    sim->set_fault(kxsim::Fault::StopReading);
+    QTimer::singleShot(20, w.get(), [&] { w->close(); });
+    SETTINGS out;
+    EXPECT_EQ(g_preset_grabber->grab_preset(w.get(), 4, &out), -1);
+    // The close went on once the fetch had returned.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->is_shut_down(); }, 2000));
+    EXPECT_EQ(g_preset_grabber, nullptr);
 }
 
 TEST_F(LinkShellTest, SaveToSlotStoresUnlessTheUsedDestinationIsLocked)
