@@ -141,6 +141,12 @@ protected:
         if (g_kp_iface) g_kp_iface->send_ping_msg(0);
         return QTest::qWaitFor([&] { return !sim->frames(kxsim::kMsgPing, from).empty(); }, 3000);
     }
+    size_t meter_requests()
+    {
+        return sim->frames(kxsim::kMsgMeterReq).size() + sim->frames(kxsim::kMsgTcpMeterReq).size();
+    }
+    // The request that the acceptance queues has gone out, and nothing after it.
+    bool meters_requested() { return QTest::qWaitFor([&] { return meter_requests() > 0; }, 3000) && sync(); }
     bool debug_mentions(u32 crc)
     {
         std::lock_guard<std::mutex> hold(debug_lock());
@@ -210,7 +216,7 @@ TEST_F(LinkShellTest, LoginCarriesTheStoredCrcAndTheStatusFollows)
         SCOPED_TRACE(r.address);
         open(config(r.address, r.password), r.stored, r.forceconnect ? "<DEVICE forceconnect=\"1\"/>" : "");
         ASSERT_TRUE(online());
-        ASSERT_TRUE(sync());
+        ASSERT_TRUE(meters_requested());
         std::vector<kxsim::Frame> logins = sim->frames(kxsim::kMsgConnect);
         if (r.forceconnect)
         {
@@ -225,7 +231,7 @@ TEST_F(LinkShellTest, LoginCarriesTheStoredCrcAndTheStatusFollows)
                       QStringList({"Trying../2", "Pending/0", "Online/0"}));
             EXPECT_TRUE(sim->logged_in());
         }
-        EXPECT_EQ(sim->frames(kxsim::kMsgMeterReq).size() + sim->frames(kxsim::kMsgTcpMeterReq).size(), 1u);
+        EXPECT_EQ(meter_requests(), 1u);
         EXPECT_EQ(g_dialog_host->conn_state.load(), 3);
         EXPECT_EQ(w->status_text, QString("Online"));
         if (r.login_crc)
@@ -245,7 +251,7 @@ TEST_F(LinkShellTest, MeterRequestBytesOverUdpAndTcp)
         open(config(tcp ? "127.0.45.11" : "127.0.45.10"), std::nullopt,
              tcp ? "<OPTIONS TCPMETERS=\"1\"/>" : "");
         ASSERT_TRUE(online());
-        ASSERT_TRUE(sync());
+        ASSERT_TRUE(meters_requested());
         auto expect_request = [&](bool by_tcp, u8 seq) {
             std::vector<kxsim::Frame> f = sim->frames(by_tcp ? kxsim::kMsgTcpMeterReq : kxsim::kMsgMeterReq);
             ASSERT_FALSE(f.empty());
@@ -343,7 +349,7 @@ TEST_F(LinkShellTest, ProcessorValuesAreShownAndNeverEchoed)
 {
     open(config("127.0.45.50"));
     ASSERT_TRUE(online());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sim->frame_count() > 0 && g_live_settings; }, 1000));
+    ASSERT_TRUE(burst_done());
     SETTINGS* live = g_live_settings->get_settings(0);
     const u16 id = int_setting(live);
     const u32 value = other_value(live, id);
@@ -388,7 +394,7 @@ TEST_F(LinkShellTest, EditsAreSentOnceAndOnlyEditsMarkTheLivePreset)
         open(config(stay_virgin ? "127.0.45.61" : "127.0.45.60"), std::nullopt,
              knob_skin() + (stay_virgin ? "<FACTORY STAY_VIRGIN=\"1\"/>" : ""));
         ASSERT_TRUE(online());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sim->live_summary(0).sg_flag != 0xFFFE && sync(); }, 3000));
+        ASSERT_TRUE(burst_done()); // its summary would reset the mark, its values the knob
         SETTINGS* live = g_live_settings->get_settings(0);
         const u16 id2 = int_setting(live, 1);
         const size_t from = sim->frame_count();
