@@ -23,6 +23,15 @@ void shell_presets_setup()
     g_qsave = new tcQSaveAB(*g_presets_dir);
 }
 
+void shell_presets_take(QWidget* window, bool online, const char* device_name)
+{
+    delete g_preset_take_dlg;
+    g_preset_take_dlg = new tcPresetTakeDlg(online, device_name, window);
+    g_preset_take_dlg->show();
+    g_preset_take_dlg->raise();
+    g_preset_take_dlg->activateWindow();
+}
+
 void shell_presets_close()
 {
     delete g_preset_take_dlg;
