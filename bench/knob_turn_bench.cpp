@@ -32,7 +32,8 @@ namespace
 {
 long long now_ns()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -60,7 +61,8 @@ public:
         a.sin_family = AF_INET;
         a.sin_port = htons(IFACE_TCP_PORT);
         inet_pton(AF_INET, address, &a.sin_addr);
-        if (bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener, 1) != 0) return false;
+        if (bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener, 1) != 0)
+            return false;
         reader = std::thread([this] { run(); });
         return true;
     }
@@ -162,10 +164,11 @@ void BM_KnobTurnToFrameAtLoopbackPeer(benchmark::State& state)
     QDir().mkpath(skin);
     bg.save(skin + "/bg.png");
     strip.save(skin + "/strip.png");
-    write_file(skin + "/skin.xml", "<skin>\n<image id=\"BKGRND\" file=\"bg.png\"/>\n"
-                                   "<image id=\"STRIP\" file=\"strip.png\" sections=\"6\"/>\n"
-                                   "<knob id=\"CNTRL_COMP_DRV_KNOB\"><position x=\"100\" y=\"50\" w=\"40\" h=\"40\"/>"
-                                   "<bitmap kimage=\"STRIP\"/></knob>\n</skin>\n");
+    write_file(skin + "/skin.xml",
+               "<skin>\n<image id=\"BKGRND\" file=\"bg.png\"/>\n"
+               "<image id=\"STRIP\" file=\"strip.png\" sections=\"6\"/>\n"
+               "<knob id=\"CNTRL_COMP_DRV_KNOB\"><position x=\"100\" y=\"50\" w=\"40\" h=\"40\"/>"
+               "<bitmap kimage=\"STRIP\"/></knob>\n</skin>\n");
     write_file(home.path() + "/Documents/Kestrelton/kx48/kx48pro.ini",
                "<INI><SKIN name=\"knobs\" file=\"0\"/><OPTIONS ONLINE=\"0\"/></INI>");
 
@@ -190,7 +193,8 @@ void BM_KnobTurnToFrameAtLoopbackPeer(benchmark::State& state)
     if (w->kp_bench)
     {
         w->kp_bench->set_page(tcKP8Bench::PAGE_COMPRESSOR);
-        if (w->kp_bench->page_compressor) knob = w->kp_bench->page_compressor->find_control(3004, GUI_TYPE_KNOB);
+        if (w->kp_bench->page_compressor)
+            knob = w->kp_bench->page_compressor->find_control(3004, GUI_TYPE_KNOB);
     }
     std::vector<double> turn_us, bare_us;
     if (!g_kp_iface || !g_kp_iface->is_connected() || !knob)
@@ -241,7 +245,8 @@ void BM_KnobTurnToFrameAtLoopbackPeer(benchmark::State& state)
     state.counters["turn_p99_us"] = percentile(turn_us, 0.99);
     state.counters["bare_p50_us"] = percentile(bare_us, 0.50);
     state.counters["bare_p99_us"] = percentile(bare_us, 0.99);
-    auto ratio = [&](double p) {
+    auto ratio = [&](double p)
+    {
         const double bare = percentile(bare_us, p);
         return bare > 0 ? percentile(turn_us, p) / bare : 0;
     };

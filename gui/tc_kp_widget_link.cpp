@@ -5,8 +5,8 @@
 
 #include "cmn/util/qt/tc_dialog_hooks.h"
 #include "cmn/util/tc_app_ini.h"
-#include "gui/tc_pswd_entry_dlg.h"
 #include "gui/tc_preset_transfer.h"
+#include "gui/tc_pswd_entry_dlg.h"
 #include "gui/tc_shell_env.h"
 #include "link/tc_device_list.h"
 #include "link/tc_device_rec.h"
@@ -26,7 +26,10 @@ namespace
 tsMeterMsg g_meter_frame;
 
 // What the login carries: the selected record's stored CRC, whatever it holds; no record, none.
-u32 login_crc_of(const tcDeviceRec* rec) { return rec ? rec->rcrc : 0xFFFFFFFFu; }
+u32 login_crc_of(const tcDeviceRec* rec)
+{
+    return rec ? rec->rcrc : 0xFFFFFFFFu;
+}
 
 void send_login(u32 crc)
 {
@@ -38,7 +41,10 @@ void send_login(u32 crc)
 }
 } // namespace
 
-tcDeviceRec* tcKpWidget::current_device() { return g_device_list ? g_device_list->current() : nullptr; }
+tcDeviceRec* tcKpWidget::current_device()
+{
+    return g_device_list ? g_device_list->current() : nullptr;
+}
 
 void tcKpWidget::set_conn_state(int state)
 {
@@ -79,9 +85,15 @@ void tcKpWidget::set_online(bool on)
     g_kp_iface = new tcKpIface(rec->ip.buf, IFACE_TCP_PORT, &cb);
 }
 
-void tcKpWidget::slot_startup_connect() { set_online(online_flag); }
+void tcKpWidget::slot_startup_connect()
+{
+    set_online(online_flag);
+}
 
-void tcKpWidget::slot_menu_on_line() { set_online(!online_flag); }
+void tcKpWidget::slot_menu_on_line()
+{
+    set_online(!online_flag);
+}
 
 int tcKpWidget::require_online(const char* title)
 {

@@ -36,7 +36,8 @@ int tcPresetTransferWait::wait(std::atomic<u8>& done, tcKpIface* iface, u32 drop
     const int limit = timeout_ms.load();
     // The interface is only touched while it is still the current one; a drop in between is
     // seen through the counter even when the link came back at once.
-    auto lost = [&] { return link_drops.load() != drops_at_start || g_kp_iface != iface || !iface->is_connected(); };
+    auto lost = [&]
+    { return link_drops.load() != drops_at_start || g_kp_iface != iface || !iface->is_connected(); };
     auto over = [&] { return done.load() != 0 || lost() || clock.elapsed() >= limit; };
     if (!over())
     {
@@ -44,9 +45,11 @@ int tcPresetTransferWait::wait(std::atomic<u8>& done, tcKpIface* iface, u32 drop
         QEventLoop loop;
         QTimer poll;
         poll.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (over()) loop.quit();
-        });
+        QObject::connect(&poll, &QTimer::timeout, &loop,
+                         [&]
+                         {
+                             if (over()) loop.quit();
+                         });
         poll.start(1);
         waiting++;
         loop.exec();
@@ -160,7 +163,8 @@ void pset_save_to_slot(u8 slot, const char* name)
     tcLinkDialogHost* host = g_dialog_host;
     tcLiveSettings* live = g_live_settings;
     tsPresetTable* table = g_preset_table;
-    if (!host || host->conn_state.load() != tcLinkDialogHost::STATE_ONLINE || slot >= PSET_TABLE_SLOTS) return;
+    if (!host || host->conn_state.load() != tcLinkDialogHost::STATE_ONLINE || slot >= PSET_TABLE_SLOTS)
+        return;
     if (!live || !table) return;
 
     tsPresetSummary entry;

@@ -57,7 +57,8 @@ class tcLinkPresetPusher : public tcPresetPusher
 public:
     // -1 for a slot of 80 or more, while another push waits, off line, on time-out and on a
     // dropped connection; 0 once the processor's summary of the slot arrived.
-    int push_preset(QWidget* cursor_owner, u8 slot, SETTINGS& values, const tsPresetSummary& summary) override;
+    int push_preset(QWidget* cursor_owner, u8 slot, SETTINGS& values,
+                    const tsPresetSummary& summary) override;
 };
 
 // "Preset Transfer": a progress bar and a label, application-modal.

@@ -23,8 +23,8 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QProgressBar>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -33,7 +33,10 @@
 
 namespace
 {
-u32 crc_of(const char* text) { return crc_calc(reinterpret_cast<const u8*>(text), (u32)strlen(text), CRC_TYPE_32); }
+u32 crc_of(const char* text)
+{
+    return crc_calc(reinterpret_cast<const u8*>(text), (u32)strlen(text), CRC_TYPE_32);
+}
 
 // The status texts in the order the window set them.
 class StatusWindow : public KP8Widget
@@ -61,10 +64,14 @@ u16 int_setting(SETTINGS* s, int skip = 0)
 {
     u16 id;
     for (s->get_first_id(&id); id != PARAM_ID_END; s->get_next_id(&id))
-        if (s->get_type(id) == MAP_TYPE_INT && s->get_int_max(id) > s->get_int_min(id) && skip-- == 0) return id;
+        if (s->get_type(id) == MAP_TYPE_INT && s->get_int_max(id) > s->get_int_min(id) && skip-- == 0)
+            return id;
     return PARAM_ID_END;
 }
-u32 other_value(SETTINGS* s, u16 id) { return s->get_int(id) == s->get_int_max(id) ? s->get_int_min(id) : s->get_int_max(id); }
+u32 other_value(SETTINGS* s, u16 id)
+{
+    return s->get_int(id) == s->get_int_max(id) ? s->get_int_min(id) : s->get_int_max(id);
+}
 
 class LinkShellTest : public ShellTest
 {
@@ -93,7 +100,8 @@ protected:
     }
 
     // A device record "Sim" at the address, selected and on line in the ini; then the window.
-    void open(const kxsim::Config& cfg, std::optional<u32> stored_crc = std::nullopt, const QString& ini_extra = {})
+    void open(const kxsim::Config& cfg, std::optional<u32> stored_crc = std::nullopt,
+              const QString& ini_extra = {})
     {
         main_install_hooks(); // the program's debug output goes where the fixture records it
         sim.reset(new kxsim::Simulator(cfg));
@@ -109,8 +117,9 @@ protected:
             if (stored_crc) rec.set_rcrc(*stored_crc);
             g_maps_dir = nullptr;
         }
-        ASSERT_TRUE(write_bytes(data_dir() + "/kx48pro.ini",
-                                ("<INI><OPTIONS ONLINE=\"1\"/><DEVICE name=\"Sim\"/>" + ini_extra + "</INI>").toUtf8()));
+        ASSERT_TRUE(write_bytes(
+            data_dir() + "/kx48pro.ini",
+            ("<INI><OPTIONS ONLINE=\"1\"/><DEVICE name=\"Sim\"/>" + ini_extra + "</INI>").toUtf8()));
         w.reset(new StatusWindow);
         w->command_line = args();
         w->setup();
@@ -131,8 +140,8 @@ protected:
     // The start-up burst has arrived: the processor's live summary is the live preset's.
     bool burst_done()
     {
-        return QTest::qWaitFor([&] { return w->preset_text == QString::fromStdString(sim->live_summary(0).name); },
-                               3000);
+        return QTest::qWaitFor(
+            [&] { return w->preset_text == QString::fromStdString(sim->live_summary(0).name); }, 3000);
     }
     // A ping that reached the processor: every frame sent before it has too.
     bool sync()
@@ -146,7 +155,10 @@ protected:
         return sim->frames(kxsim::kMsgMeterReq).size() + sim->frames(kxsim::kMsgTcpMeterReq).size();
     }
     // The request that the acceptance queues has gone out, and nothing after it.
-    bool meters_requested() { return QTest::qWaitFor([&] { return meter_requests() > 0; }, 3000) && sync(); }
+    bool meters_requested()
+    {
+        return QTest::qWaitFor([&] { return meter_requests() > 0; }, 3000) && sync();
+    }
     bool debug_mentions(u32 crc)
     {
         std::lock_guard<std::mutex> hold(debug_lock());
@@ -164,11 +176,12 @@ protected:
         QImage strip(120, 20, QImage::Format_RGB32);
         strip.fill(Qt::gray);
         EXPECT_TRUE(strip.save(skins() + "/knobs/strip.png"));
-        EXPECT_TRUE(write_bytes(skins() + "/knobs/skin.xml",
-                                "<skin>\n<image id=\"BKGRND\" file=\"bg.png\"/>\n"
-                                "<image id=\"STRIP\" file=\"strip.png\" sections=\"6\"/>\n"
-                                "<knob id=\"CNTRL_COMP_DRV_KNOB\"><position x=\"100\" y=\"50\" w=\"40\" h=\"40\"/>"
-                                "<bitmap kimage=\"STRIP\"/></knob>\n</skin>\n"));
+        EXPECT_TRUE(
+            write_bytes(skins() + "/knobs/skin.xml",
+                        "<skin>\n<image id=\"BKGRND\" file=\"bg.png\"/>\n"
+                        "<image id=\"STRIP\" file=\"strip.png\" sections=\"6\"/>\n"
+                        "<knob id=\"CNTRL_COMP_DRV_KNOB\"><position x=\"100\" y=\"50\" w=\"40\" h=\"40\"/>"
+                        "<bitmap kimage=\"STRIP\"/></knob>\n</skin>\n"));
         return "<SKIN name=\"knobs\" file=\"0\"/>";
     }
 };
@@ -221,7 +234,8 @@ TEST_F(LinkShellTest, LoginCarriesTheStoredCrcAndTheStatusFollows)
         if (r.forceconnect)
         {
             EXPECT_TRUE(logins.empty());
-            EXPECT_EQ(w->statuses.mid(w->statuses.indexOf("Trying../2")), QStringList({"Trying../2", "Online/0"}));
+            EXPECT_EQ(w->statuses.mid(w->statuses.indexOf("Trying../2")),
+                      QStringList({"Trying../2", "Online/0"}));
         }
         else
         {
@@ -252,13 +266,14 @@ TEST_F(LinkShellTest, MeterRequestBytesOverUdpAndTcp)
              tcp ? "<OPTIONS TCPMETERS=\"1\"/>" : "");
         ASSERT_TRUE(online());
         ASSERT_TRUE(meters_requested());
-        auto expect_request = [&](bool by_tcp, u8 seq) {
+        auto expect_request = [&](bool by_tcp, u8 seq)
+        {
             std::vector<kxsim::Frame> f = sim->frames(by_tcp ? kxsim::kMsgTcpMeterReq : kxsim::kMsgMeterReq);
             ASSERT_FALSE(f.empty());
             const u16 port = g_meter_iface->port;
-            std::vector<u8> want = by_tcp ? std::vector<u8>{0xA5, 0xA5, 8, 0, 16, 0, seq, 0}
-                                          : std::vector<u8>{0xA5, 0xA5, 12, 0, 6, 0, (u8)port, (u8)(port >> 8), seq,
-                                                            0, 0, 0};
+            std::vector<u8> want =
+                by_tcp ? std::vector<u8>{0xA5, 0xA5, 8, 0, 16, 0, seq, 0}
+                       : std::vector<u8>{0xA5, 0xA5, 12, 0, 6, 0, (u8)port, (u8)(port >> 8), seq, 0, 0, 0};
             EXPECT_EQ(f.back().bytes, want);
         };
         const u8 seq = g_meter_iface->seq.load();
@@ -270,7 +285,8 @@ TEST_F(LinkShellTest, MeterRequestBytesOverUdpAndTcp)
         expect_request(!tcp, (u8)(seq + 1));
         EXPECT_EQ(sim->meter_request().tcp, !tcp);
         // A block of the current sequence reaches the surface by the path asked for.
-        ASSERT_TRUE(!tcp ? sim->send_tcp_meter_block((u8)(seq + 1)) : sim->send_udp_meter_block((u8)(seq + 1)));
+        ASSERT_TRUE(!tcp ? sim->send_tcp_meter_block((u8)(seq + 1))
+                         : sim->send_udp_meter_block((u8)(seq + 1)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w->meter_blocks.isEmpty(); }, 2000));
         EXPECT_EQ(w->meter_blocks.last().sequence, (u8)(seq + 1));
         TearDown();
@@ -281,7 +297,8 @@ TEST_F(LinkShellTest, MeterRequestBytesOverUdpAndTcp)
 TEST_F(LinkShellTest, RefusedLoginAsksOnceAndTheTypedPasswordIsKept)
 {
     int dialogs = 0;
-    g_dialog_exec_hook = [&](QDialog* d) {
+    g_dialog_exec_hook = [&](QDialog* d)
+    {
         tcPswdEntryDlg* p = qobject_cast<tcPswdEntryDlg*>(d);
         if (!p) return (int)QDialog::Rejected;
         dialogs++;
@@ -318,9 +335,8 @@ TEST_F(LinkShellTest, RefusedLoginAsksOnceAndTheTypedPasswordIsKept)
 
 TEST_F(LinkShellTest, CancelledLoginStaysRejectedAndOffLine)
 {
-    g_dialog_exec_hook = [](QDialog* d) {
-        return qobject_cast<tcPswdEntryDlg*>(d) ? (int)QDialog::Rejected : (int)QDialog::Accepted;
-    };
+    g_dialog_exec_hook = [](QDialog* d)
+    { return qobject_cast<tcPswdEntryDlg*>(d) ? (int)QDialog::Rejected : (int)QDialog::Accepted; };
     open(config("127.0.45.30", std::string("1234")), crc_of("wrong"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rejections >= 1 && !g_kp_iface; }, 6000));
     // The disconnect that deleting the interface queued has run too.
@@ -358,7 +374,8 @@ TEST_F(LinkShellTest, ProcessorValuesAreShownAndNeverEchoed)
     sim->set_global(GLOBAL_ID_UFLAGS, 0x35);
     ASSERT_TRUE(sim->send_globals());
     ASSERT_TRUE(sim->send_settings_items(0, {{id, value}}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return record()->ucrc == 0x12345678u && record()->uflg == 0x35u; }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return record()->ucrc == 0x12345678u && record()->uflg == 0x35u; }, 3000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return (u32)live->get_int(id) == value; }, 3000));
     EXPECT_EQ(w->kp_bench->access_crc, 0x12345678u);
     EXPECT_EQ(w->kp_bench->permissions, 0x80000035u);
@@ -398,7 +415,8 @@ TEST_F(LinkShellTest, EditsAreSentOnceAndOnlyEditsMarkTheLivePreset)
         SETTINGS* live = g_live_settings->get_settings(0);
         const u16 id2 = int_setting(live, 1);
         const size_t from = sim->frame_count();
-        auto items_sent = [&](size_t since) {
+        auto items_sent = [&](size_t since)
+        {
             std::vector<std::pair<uint16_t, uint32_t>> all;
             for (const kxsim::Frame& f : sim->frames(kxsim::kMsgSettings, since))
                 for (auto& it : f.items(8, f.u8(7)))
@@ -482,7 +500,8 @@ TEST_F(LinkShellTest, ModifiedMarkFollowsTheChecksums)
         w->set_live_summary(0, &s);
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->preset_text == s.get_name().to_qstring(); }, 2000));
         EXPECT_EQ(w->preset_color, 0);
-        if (r.changed != PARAM_ID_END) live->set_int(r.changed, other_value(live, r.changed), CHANGE_SRC_INTERNAL);
+        if (r.changed != PARAM_ID_END)
+            live->set_int(r.changed, other_value(live, r.changed), CHANGE_SRC_INTERNAL);
         emit w->sig_crc_check();
         QCoreApplication::processEvents();
         EXPECT_EQ(w->preset_color, r.colour);
@@ -521,8 +540,8 @@ TEST_F(LinkShellTest, PresetFetchAndStoreEndOnAnswerSilenceDropAndOffLine)
         Mode mode;
         int result;
     } rows[] = {
-        {true, ANSWER, 0},  {false, ANSWER, 0}, {true, SILENT, -1},  {false, SILENT, -1},
-        {true, DROP, -1},   {false, DROP, -1},  {true, OFF_LINE, -1}, {false, OFF_LINE, -1},
+        {true, ANSWER, 0}, {false, ANSWER, 0}, {true, SILENT, -1},   {false, SILENT, -1},
+        {true, DROP, -1},  {false, DROP, -1},  {true, OFF_LINE, -1}, {false, OFF_LINE, -1},
     };
     for (const Row& r : rows)
     {
@@ -536,22 +555,28 @@ TEST_F(LinkShellTest, PresetFetchAndStoreEndOnAnswerSilenceDropAndOffLine)
         std::atomic<bool> quit{false};
         std::thread dropper;
         if (r.mode == DROP)
-            dropper = std::thread([&] {
-                // Once the request is out (the record names its slot), the processor goes away.
-                auto busy = [&] {
-                    return (g_preset_grabber && g_preset_grabber->slot.load() != PSET_SLOT_IDLE) ||
-                           (g_preset_pusher && g_preset_pusher->slot.load() != PSET_SLOT_IDLE);
-                };
-                if (kxsim::wait_until([&] { return busy() || quit.load(); }, 3000) && !quit.load())
-                    sim->drop_connection();
-            });
+            dropper = std::thread(
+                [&]
+                {
+                    // Once the request is out (the record names its slot), the processor goes away.
+                    auto busy = [&]
+                    {
+                        return (g_preset_grabber && g_preset_grabber->slot.load() != PSET_SLOT_IDLE) ||
+                               (g_preset_pusher && g_preset_pusher->slot.load() != PSET_SLOT_IDLE);
+                    };
+                    if (kxsim::wait_until([&] { return busy() || quit.load(); }, 3000) && !quit.load())
+                        sim->drop_connection();
+                });
         int nested = 1;
         QObject during; // the nested call runs only inside this row's wait
         if (r.mode == SILENT)
-            QTimer::singleShot(0, &during, [&] {
-                nested = r.grab ? g_preset_grabber->grab_preset(nullptr, 3, nullptr)
-                                : g_preset_pusher->push_preset(nullptr, 3, *live, tsPresetSummary());
-            });
+            QTimer::singleShot(0, &during,
+                               [&]
+                               {
+                                   nested = r.grab ? g_preset_grabber->grab_preset(nullptr, 3, nullptr)
+                                                   : g_preset_pusher->push_preset(nullptr, 3, *live,
+                                                                                  tsPresetSummary());
+                               });
         if (r.mode == ANSWER && r.grab)
         {
             // A full fetch first, whose value the partial one below must not keep.
@@ -572,7 +597,8 @@ TEST_F(LinkShellTest, PresetFetchAndStoreEndOnAnswerSilenceDropAndOffLine)
             if (result == 0)
             {
                 EXPECT_EQ((u32)out.get_int(b), vb);
-                EXPECT_EQ((u32)out.get_int(a), live->get_int_default(a)) << "an earlier fetch's value survived";
+                EXPECT_EQ((u32)out.get_int(a), live->get_int_default(a))
+                    << "an earlier fetch's value survived";
             }
             else
             {
