@@ -132,6 +132,7 @@ public:
     QWidget* bench_widget() override { return this; }
     bool ask_access_code(QString& code) override; // the restricted-access dialog
     tcDeviceRec* current_device() override;
+    tcQSaveAB* quick_save() override; // g_qsave
 
     // True once the close handler ran.
     bool is_shut_down() const { return shut_down; }

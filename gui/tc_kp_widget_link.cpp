@@ -45,6 +45,10 @@ tcDeviceRec* tcKpWidget::current_device()
 {
     return g_device_list ? g_device_list->current() : nullptr;
 }
+tcQSaveAB* tcKpWidget::quick_save()
+{
+    return g_qsave;
+}
 
 void tcKpWidget::set_conn_state(int state)
 {

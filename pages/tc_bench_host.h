@@ -6,6 +6,7 @@
 class QString;
 class QWidget;
 class tcDeviceRec;
+class tcQSaveAB;
 
 class tcBenchHost
 {
@@ -28,4 +29,7 @@ public:
     // The record of the processor the program works with, null when there is none: a correct
     // access code clears its stored locked flag.
     virtual tcDeviceRec* current_device() { return nullptr; }
+
+    // The quick-save A/B memories of the live preset; null while there are none.
+    virtual tcQSaveAB* quick_save() { return nullptr; }
 };

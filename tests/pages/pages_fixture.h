@@ -69,11 +69,15 @@ private:
     }
 };
 
+class tcQSaveAB;
+
 class tcTestHost : public tcBenchHost
 {
 public:
     QWidget widget;
+    tcQSaveAB* qsave = nullptr;
     QWidget* bench_widget() override { return &widget; }
+    tcQSaveAB* quick_save() override { return qsave; }
 };
 
 // The bench's messages go to the Qt debug output; this keeps them while it exists.
