@@ -106,7 +106,7 @@ public:
     // 0 when on line; otherwise "You must be online to perform this action." and -1.
     int require_online(const char* title);
     // Meters by the TCP connection instead of UDP; stored and requested again.
-    void set_tcp_meters(bool on);
+    void set_tcp_meters(bool on) override;
     // Status callback of the processor interface: its thread, or the deleting one for "destroyed".
     static void tcp_status_cb(void* context, int code);
     void tcp_status(int code);
@@ -132,6 +132,7 @@ public:
     QWidget* bench_widget() override { return this; }
     bool ask_access_code(QString& code) override; // the restricted-access dialog
     tcDeviceRec* current_device() override;
+    bool get_tcp_meters() const override { return tcp_meters; }
     tcQSaveAB* quick_save() override; // g_qsave
 
     // True once the close handler ran.

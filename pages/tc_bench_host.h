@@ -32,4 +32,9 @@ public:
 
     // The quick-save A/B memories of the live preset; null while there are none.
     virtual tcQSaveAB* quick_save() { return nullptr; }
+
+    // Meters by the TCP connection instead of UDP: the mode in use, and a change of it (the
+    // window stores the choice and requests meters the new way).
+    virtual bool get_tcp_meters() const { return false; }
+    virtual void set_tcp_meters(bool on) { (void)on; }
 };
