@@ -19,6 +19,7 @@ class QMenu;
 class QTimer;
 class tcKP8Bench;
 class tcDeviceRec;
+class tcKpLocatorClient;
 class tcLinkDialogHost;
 class tcSplash;
 
@@ -67,6 +68,8 @@ public:
     bool login_cancelled = false;
     // Version record, MAC address and on-line test for the device dialogs; owned.
     tcLinkDialogHost* dialog_host = nullptr;
+    // The locator cache the devices dialog follows; null for the program's own (tests set theirs).
+    tcKpLocatorClient* device_locator = nullptr;
     // What setup walks; the application's arguments unless a test sets others first.
     QStringList command_line;
 
@@ -169,8 +172,8 @@ signals:
 
 public slots:
     virtual void slot_exitMenu();
-    virtual void slot_minimize() {}           // window commands
-    virtual void slot_about() {}              // window commands
+    virtual void slot_minimize();
+    virtual void slot_about();
     virtual void slot_gui_settings_dirty(int) = 0;
     virtual void slot_map_settings_dirty(int slot);
     virtual void slot_gui_globals_dirty() = 0;
@@ -180,15 +183,15 @@ public slots:
     virtual void slot_password_proc_dlg();
     virtual void slot_password_out_dlg();
     virtual void slot_password_type_dlg(int type);
-    virtual void slot_version_dlg() {}           // window commands
-    virtual void slot_swup_dlg() {}              // window commands
-    virtual void slot_lbn_dlg() {}               // window commands
+    virtual void slot_version_dlg();
+    virtual void slot_swup_dlg();
+    virtual void slot_lbn_dlg();
     virtual void slot_gui_access() {}            // password commands
     virtual void slot_gui_lock() {}              // password commands
     virtual void slot_pset_take() {}             // preset commands
     virtual void slot_pset_save() {}             // preset commands
     virtual void slot_preset_dlg() {}            // preset commands
-    virtual void slot_device_dlg() {}            // window commands
+    virtual void slot_device_dlg();
     virtual void slot_choose_skin();
     virtual void slot_connecting();
     virtual void slot_connect();
@@ -215,9 +218,9 @@ public slots:
     virtual void slot_show_analysis() {}
     virtual void slot_recv_macaddr() {}
     virtual void slot_install_factory_presets() {} // preset commands
-    virtual void slot_reboot_dlg() {}              // window commands
+    virtual void slot_reboot_dlg();
     virtual void slot_reboot_enable(bool on);
-    virtual void slot_show_folder_paths() {}       // window commands
+    virtual void slot_show_folder_paths();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
