@@ -425,7 +425,12 @@ void tcKpWidget::shutdown_files()
 
 void tcKpWidget::context_menu(int global_x, int global_y)
 {
-    // The GUI lock's unlock dialog takes this press once the lock exists.
+    // A locked surface offers its unlock dialog instead: the menu would reach every command.
+    if (kp_bench && kp_bench->is_locked_for(0xFFFFFFFFu))
+    {
+        kp_bench->gui_unlock();
+        return;
+    }
     if (popup_menu) popup_menu->popup(QPoint(global_x, global_y));
 }
 
@@ -472,8 +477,6 @@ void tcKpWidget::show_online_switch()
     // The Main page binds no parameter to it: this only shows the state.
     if (tcControlGroup* main = kp_bench ? kp_bench->page_main : nullptr) main->set_switch_value(1029, online_flag);
 }
-
-QStringList tcKpWidget::folder_paths() { return {}; } // window commands
 
 void tcKpWidget::emit_connect_accepted() { emit sig_connect_accepted(); }
 void tcKpWidget::emit_connect_rejected() { emit sig_connect_rejected(); }
