@@ -4,6 +4,7 @@
 #include "cmn/util/tc_crc.h"
 #include "cmn/util/tc_debug.h"
 #include "gui/tc_shell_env.h"
+#include "gui/tc_preset_transfer.h"
 #include "gui/tc_splash.h"
 #include "link/idd_orvn_locator.h"
 #include "link/tc_kp_locator_client.h"
@@ -15,6 +16,7 @@
 #include "link/tc_link_env.h"
 #include "link/tc_meter_iface.h"
 #include "link/tc_tcp_client.h"
+#include "pages/tc_control_group.h"
 #include "pages/tc_kp8_bench.h"
 #include "params/tc_globals.h"
 #include "params/tc_globals_dirty.h"
@@ -99,10 +101,6 @@ void tcKpWidget::globals_changed_cb(u16 id, u32 source)
 {
     if (tcKpWidget* w = s_published.load()) w->global_changed(id, (u8)source);
 }
-
-// The routing of changes to the processor and the screen comes with the change-routing work.
-void tcKpWidget::setting_changed(u16, u16, u8) {}
-void tcKpWidget::global_changed(u16, u8) {}
 
 void tcKpWidget::read_command_line(const QStringList& args)
 {
@@ -272,8 +270,8 @@ void tcKpWidget::fill_icons()
 
 void tcKpWidget::create_process_objects()
 {
-    g_preset_grabber = new tcPresetGrabber;
-    g_preset_pusher = new tcPresetPusher;
+    g_preset_grabber = new tcLinkPresetGrabber;
+    g_preset_pusher = new tcLinkPresetPusher;
     g_map_settings_dirty = new tcLiveSettingsDirty(1);
     g_gui_settings_dirty = new tcLiveSettingsDirty(1);
     g_map_globals_dirty = new GLOBALS_DIRTY;
@@ -353,6 +351,15 @@ void tcKpWidget::closeEvent(QCloseEvent* event)
         tcHBGuiWidget::closeEvent(event);
         return;
     }
+    if (tcPresetTransferWait::waiting.load() > 0)
+    {
+        // A transfer waits inside an event being handled: it ends first (with -1), then the
+        // close runs again, so the grabber and pusher are never deleted under it.
+        tcPresetTransferWait::abandon();
+        event->ignore();
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
     shutdown_objects();
     kp_bench = nullptr;
     tcHBGuiWidget::closeEvent(event); // deletes the bench, which writes its last ini keys
@@ -418,7 +425,12 @@ void tcKpWidget::shutdown_files()
 
 void tcKpWidget::context_menu(int global_x, int global_y)
 {
-    // The GUI lock's unlock dialog takes this press once the lock exists.
+    // A locked surface offers its unlock dialog instead: the menu would reach every command.
+    if (kp_bench && kp_bench->is_locked_for(0xFFFFFFFFu))
+    {
+        kp_bench->gui_unlock();
+        return;
+    }
     if (popup_menu) popup_menu->popup(QPoint(global_x, global_y));
 }
 
@@ -429,29 +441,42 @@ void tcKpWidget::slot_animate_timer()
     if (bench) bench->tick();
 }
 
-// The texts are kept for every new bench; showing them on the Main page comes with the
-// connection states.
+// The texts are kept for every new bench and shown on the Main page while it exists; the device
+// text's colour is kept but not shown.
 void tcKpWidget::set_status_text(const char* text, int colour)
 {
     status_text = QString::fromUtf8(text);
     status_color = colour;
+    if (tcControlGroup* main = kp_bench ? kp_bench->page_main : nullptr)
+    {
+        main->set_display_text(1005, text);
+        main->set_display_color(1005, colour);
+    }
 }
 
 void tcKpWidget::set_device_text(const char* text, int colour)
 {
     device_text = QString::fromUtf8(text);
     device_color = colour;
+    if (tcControlGroup* main = kp_bench ? kp_bench->page_main : nullptr) main->set_display_text(1006, text);
 }
 
 void tcKpWidget::set_preset_text(const char* text, int colour)
 {
     preset_text = QString::fromUtf8(text);
     preset_color = colour;
+    if (tcControlGroup* main = kp_bench ? kp_bench->page_main : nullptr)
+    {
+        main->set_display_text(1007, text);
+        main->set_display_color(1007, colour);
+    }
 }
 
-void tcKpWidget::update_meters(const u8*) {} // connection states
-
-QStringList tcKpWidget::folder_paths() { return {}; } // window commands
+void tcKpWidget::show_online_switch()
+{
+    // The Main page binds no parameter to it: this only shows the state.
+    if (tcControlGroup* main = kp_bench ? kp_bench->page_main : nullptr) main->set_switch_value(1029, online_flag);
+}
 
 void tcKpWidget::emit_connect_accepted() { emit sig_connect_accepted(); }
 void tcKpWidget::emit_connect_rejected() { emit sig_connect_rejected(); }

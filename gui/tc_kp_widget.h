@@ -18,6 +18,8 @@ class QAction;
 class QMenu;
 class QTimer;
 class tcKP8Bench;
+class tcDeviceRec;
+class tcKpLocatorClient;
 class tcLinkDialogHost;
 class tcSplash;
 
@@ -60,8 +62,14 @@ public:
     QTimer* ping_timer = nullptr;
     QTimer* crc_timer = nullptr;
     QFileInfo* lbn_loader = nullptr;
+    // Login: the dialog for a refused password is open (further refusals are ignored meanwhile);
+    // the user cancelled it, so the status keeps reading "Rejected" until on-line mode is wanted again.
+    bool login_dialog_open = false;
+    bool login_cancelled = false;
     // Version record, MAC address and on-line test for the device dialogs; owned.
     tcLinkDialogHost* dialog_host = nullptr;
+    // The locator cache the devices dialog follows; null for the program's own (tests set theirs).
+    tcKpLocatorClient* device_locator = nullptr;
     // What setup walks; the application's arguments unless a test sets others first.
     QStringList command_line;
 
@@ -96,6 +104,18 @@ public:
     static void publish(tcKpWidget* window);
     static tcKpWidget* published();
 
+    // Connection: on-line mode wanted or not (the interface is made or deleted here).
+    void set_online(bool on);
+    // 0 when on line; otherwise "You must be online to perform this action." and -1.
+    int require_online(const char* title);
+    // Meters by the TCP connection instead of UDP; stored and requested again.
+    void set_tcp_meters(bool on) override;
+    // Status callback of the processor interface: its thread, or the deleting one for "destroyed".
+    static void tcp_status_cb(void* context, int code);
+    void tcp_status(int code);
+    // The GUI lock of the current device record into the bench; nothing without both.
+    void apply_device_lock();
+
     // The command-line walk: "-data", "-devname", "-devip", "-devtype" each take the argument
     // that follows; an option that is the last argument is ignored.
     static void read_command_line(const QStringList& args);
@@ -113,6 +133,10 @@ public:
 
     // tcBenchHost
     QWidget* bench_widget() override { return this; }
+    bool ask_access_code(QString& code) override; // the restricted-access dialog
+    tcDeviceRec* current_device() override;
+    bool get_tcp_meters() const override { return tcp_meters; }
+    tcQSaveAB* quick_save() override; // g_qsave
 
     // True once the close handler ran.
     bool is_shut_down() const { return shut_down; }
@@ -148,55 +172,55 @@ signals:
 
 public slots:
     virtual void slot_exitMenu();
-    virtual void slot_minimize() {}           // window commands
-    virtual void slot_about() {}              // window commands
+    virtual void slot_minimize();
+    virtual void slot_about();
     virtual void slot_gui_settings_dirty(int) = 0;
-    virtual void slot_map_settings_dirty(int) {} // change routing
+    virtual void slot_map_settings_dirty(int slot);
     virtual void slot_gui_globals_dirty() = 0;
-    virtual void slot_map_globals_dirty() {} // change routing
+    virtual void slot_map_globals_dirty();
     virtual void slot_fppasswd_dlg() {}
-    virtual void slot_password_dlg() {}          // password commands
-    virtual void slot_password_proc_dlg() {}     // password commands
-    virtual void slot_password_out_dlg() {}      // password commands
-    virtual void slot_password_type_dlg(int) {}  // password commands
-    virtual void slot_version_dlg() {}           // window commands
-    virtual void slot_swup_dlg() {}              // window commands
-    virtual void slot_lbn_dlg() {}               // window commands
+    virtual void slot_password_dlg(); // the login password change; the three below do the same
+    virtual void slot_password_proc_dlg();
+    virtual void slot_password_out_dlg();
+    virtual void slot_password_type_dlg(int type);
+    virtual void slot_version_dlg();
+    virtual void slot_swup_dlg();
+    virtual void slot_lbn_dlg();
     virtual void slot_gui_access() {}            // password commands
     virtual void slot_gui_lock() {}              // password commands
     virtual void slot_pset_take() {}             // preset commands
     virtual void slot_pset_save() {}             // preset commands
     virtual void slot_preset_dlg() {}            // preset commands
-    virtual void slot_device_dlg() {}            // window commands
+    virtual void slot_device_dlg();
     virtual void slot_choose_skin();
-    virtual void slot_connecting() {}            // connection states
-    virtual void slot_connect() {}               // connection states
-    virtual void slot_connect_rejected() {}      // connection states
-    virtual void slot_connect_accepted() {}      // connection states
-    virtual void slot_disconnect() {}            // connection states
-    virtual void slot_menu_on_line() {}          // connection states
-    virtual void slot_meter_timer() {}           // connection states (meter polling)
+    virtual void slot_connecting();
+    virtual void slot_connect();
+    virtual void slot_connect_rejected();
+    virtual void slot_connect_accepted();
+    virtual void slot_disconnect();
+    virtual void slot_menu_on_line();
+    virtual void slot_meter_timer();
     virtual void slot_animate_timer();
-    virtual void slot_ping_timer() {}            // connection states
-    virtual void slot_crc_check() {}             // change routing (modified check)
+    virtual void slot_ping_timer();
+    virtual void slot_crc_check(); // the modified check
     virtual void slot_preset_pkg_install() {}    // preset commands (autoload)
-    virtual void slot_startup_connect() {}       // connection states
+    virtual void slot_startup_connect();
     virtual void slot_netsrvr_dlg() {}
     virtual void slot_config_dlg() {}
     virtual void slot_time_set() {}
     virtual void slot_event_dlg() {}
-    virtual void slot_request_meters() {}        // connection states
+    virtual void slot_request_meters();
     virtual void slot_tabs_options() {}
-    virtual void slot_sgmap_version_update(int, int) {} // change routing
+    virtual void slot_sgmap_version_update(int slot, int version);
     virtual void slot_ptree_change() {}
     virtual void slot_set_analysis(int, int) {}
     virtual void slot_set_analysis_chain(int, int) {}
     virtual void slot_show_analysis() {}
     virtual void slot_recv_macaddr() {}
     virtual void slot_install_factory_presets() {} // preset commands
-    virtual void slot_reboot_dlg() {}              // window commands
-    virtual void slot_reboot_enable(bool) {}       // connection states
-    virtual void slot_show_folder_paths() {}       // window commands
+    virtual void slot_reboot_dlg();
+    virtual void slot_reboot_enable(bool on);
+    virtual void slot_show_folder_paths();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -218,6 +242,10 @@ private:
     // Close steps 7 and 8 and the shell's seams.
     void shutdown_files();
     void connect_pages();
+    // The state here, in the device dialogs' host and in the bench.
+    void set_conn_state(int state);
+    // The Main page's on-line switch (1029) shows the on-line flag.
+    void show_online_switch();
     void apply_scale();
     // The skin, else the package "default", else the built-in skin.
     void load_skin_or_fallback(const char* name, bool from_package);

@@ -88,7 +88,9 @@ int tcKpWidget::load_skin(const char* name, bool from_package, bool builtin)
     set_status_text(status_text.toUtf8().constData(), status_color);
     set_device_text(device_text.toUtf8().constData(), device_color);
     set_preset_text(preset_text.toUtf8().constData(), preset_color);
-    // The Main page's on-line switch (1029) is set here once the pages have their switch setters.
+    show_online_switch();
+    // A new bench starts unlocked: it takes the device record's lock at once.
+    apply_device_lock();
 
     const QDir qss_dir = builtin ? QDir::current() : folder;
     if (qss_dir.exists("skin.qss"))

@@ -48,6 +48,9 @@ void cb_display_click(void* c, int id)
 {
     group_of(c)->pre_input();
     group_of(c)->on_display_click(id);
+    // A click may change what the page shows without a parameter write.
+    group_of(c)->eval_setting_guards(PARAM_ID_END);
+    group_of(c)->eval_global_guards(PARAM_ID_END);
 }
 
 void cb_knob(void* c, int id, int value)
@@ -81,6 +84,8 @@ void cb_radio(void* c, int id, int value)
 {
     group_of(c)->pre_input();
     group_of(c)->on_radio(id, value);
+    group_of(c)->eval_setting_guards(PARAM_ID_END);
+    group_of(c)->eval_global_guards(PARAM_ID_END);
 }
 
 void cb_meter(void* c, int id)
@@ -220,7 +225,10 @@ void tcControlGroup::bind(const tsSwitchBinding* switches, const tsComboBinding*
     }
 
     for (const tsComboBinding* r = combos; r && r->ctrl_id != -1; r++)
+    {
         combo_map.insert(r->ctrl_id, r);
+        setup_combo(r);
+    }
     for (tsSkinControl* rec : bench->get_control_combos())
     {
         if (!(rec->page == name.buf)) continue;
@@ -230,10 +238,14 @@ void tcControlGroup::bind(const tsSwitchBinding* switches, const tsComboBinding*
         skin_combo_rows.push_back(std::make_unique<tsComboBinding>(tsComboBinding{
             id, declared_setting_id(rec->setting), combo_mode_of(rec->type), keep_units(rec->units)}));
         combo_map.insert(id, skin_combo_rows.back().get());
+        setup_combo(skin_combo_rows.back().get());
     }
 
     for (const tsKnobBinding* r = knobs; r && r->knob_ctrl_id != -1; r++)
+    {
         knob_map.insert(r->knob_ctrl_id, r);
+        init_knob_row(r->knob_ctrl_id, r->display_ctrl_id, r->param_id, r->units);
+    }
     for (tsSkinControl* rec : bench->get_control_knobs())
     {
         if (!(rec->page == name.buf)) continue;
@@ -250,10 +262,15 @@ void tcControlGroup::bind(const tsSwitchBinding* switches, const tsComboBinding*
         skin_knob_rows.push_back(std::make_unique<tsKnobBinding>(
             tsKnobBinding{id, display, declared_setting_id(rec->setting), keep_units(rec->units)}));
         knob_map.insert(id, skin_knob_rows.back().get());
+        const tsKnobBinding* row = skin_knob_rows.back().get();
+        init_knob_row(row->knob_ctrl_id, row->display_ctrl_id, row->param_id, row->units);
     }
 
     for (const tsKnomboBinding* r = knombos; r && r->ctrl_id != -1; r++)
+    {
         knombo_map.insert(r->ctrl_id, r);
+        on_knombo_row(r);
+    }
 }
 
 tcGuiObject* tcControlGroup::find_control(int ctrl_id) const
@@ -419,7 +436,14 @@ void tcControlGroup::show_group(bool on)
     if (on) shown = true;
     for (const tsControlEntry& e : control_list)
         if (e.widget) e.widget->show(on);
-    if (!on) shown = false;
+    if (on)
+    {
+        // Hides again what the show guards keep hidden.
+        eval_setting_guards(PARAM_ID_END);
+        eval_global_guards(PARAM_ID_END);
+    }
+    else
+        shown = false;
 }
 
 void tcControlGroup::disable_controls(bool) {}
@@ -453,13 +477,6 @@ void tcControlGroup::setup_graph(tcGuiKpGraph* graph)
 
 void tcControlGroup::on_button(int) {}
 void tcControlGroup::on_meter_event(int) {}
-void tcControlGroup::on_knob(int, int) {}
-void tcControlGroup::on_knombo(int, int) {}
-void tcControlGroup::on_knombo_select(int, int) {}
-void tcControlGroup::on_combo_select(int, int) {}
-void tcControlGroup::on_combo_text(int, const char*) {}
-void tcControlGroup::on_checkbox(int, int) {}
 void tcControlGroup::on_radio(int, int) {}
-void tcControlGroup::on_display_text(int, const char*) {}
 void tcControlGroup::on_display_click(int) {}
 void tcControlGroup::pre_input() {}

@@ -6,6 +6,7 @@
 
 #include "cmn/util/tc_string.h"
 #include "cmn/util/tc_types.h"
+#include "pages/tc_control_guard.h"
 
 #include <QList>
 #include <QMap>
@@ -16,6 +17,8 @@
 
 class QPainter;
 class QRect;
+class SETTINGS;
+class tcParamStore;
 class tcGuiKpGraph;
 class tcGuiObject;
 class tcKPBench;
@@ -83,6 +86,15 @@ struct tsContainerEntry
     tsSkinContainer* container;
 };
 
+// One of a page's three guard tables: its rows by ctrl id (a later row of an id replaces the
+// earlier one) and, per parameter id, the ctrl ids whose guards read it, in registration order.
+struct tsGuardTable
+{
+    QMap<int, const tsGuardBinding*> rows;
+    QMap<u16, QList<int>> setting_deps;
+    QMap<u16, QList<int>> global_deps;
+};
+
 // Combo modes of the binding rows.
 enum
 {
@@ -113,6 +125,10 @@ public:
     QMap<int, const tsComboBinding*> combo_map;
     QMap<int, const tsKnomboBinding*> knombo_map;
     QMap<int, const tsKnobBinding*> knob_map;
+    // show: visible while the guard holds; enable: accepts input while it holds; groups: the
+    // skin container attached under the id is visible while it holds. Show and groups rows act
+    // only while the page is shown.
+    tsGuardTable show_guards, enable_guards, group_guards;
 
     // Attaches every row of the table (a container when the skin has one of that name).
     tcControlGroup(tcKPBench* bench, const tsControlDef* controls, const char* name);
@@ -122,7 +138,8 @@ public:
     void attach_control(int ctrl_id, const char* name);
     // Every member with id 0, then the container itself under ctrl_id.
     void attach_container(tsSkinContainer* container, int ctrl_id, const char* name);
-    // Switches, combos, knobs, knombos: the static rows, then the skin's records for this page.
+    // Switches, combos, knobs, knombos: the static rows, then the skin's records for this page;
+    // every row is set up and its widgets show the stores' values.
     void bind(const tsSwitchBinding* switches, const tsComboBinding* combos, const tsKnobBinding* knobs,
               const tsKnomboBinding* knombos);
 
@@ -154,7 +171,68 @@ public:
     // Nothing while hidden; else every entry's widget that intersects the area.
     void paint(QPainter* painter, const QRect& area);
 
-    // Shows or hides every attached widget and marks the group.
+    // Value paths. An edit (a widget's input, a typed value) writes its parameter with change
+    // source 2; a refresh only shows what the store holds and never writes back, so a value the
+    // processor sends between the read and the display is neither overwritten nor echoed.
+    // The active live preset's store; null when there are no live slots.
+    static SETTINGS* active_settings();
+    // A knob row's parameter is a global when the globals know its id, else a setting; asked on
+    // every access. Null when that store does not exist.
+    static tcParamStore* param_store(u16 param_id, bool* is_global);
+    // The raw value of a typed number for a parameter: parsed in the C locale (blanks, sign,
+    // digits, for a float parameter also a decimal point and an exponent; 0 when nothing fits),
+    // limited to the parameter's range before it is converted, so no text reaches a conversion
+    // out of range. An int parameter takes the integer typed.
+    static u32 typed_raw(const tcParamStore* store, u16 id, const char* text);
+
+    // At bind time: the knob's range is the parameter's raw range, it shows the stored value, and
+    // units makes the display typeable with units as the dialog's label.
+    void init_knob_row(int knob, int display, u16 param, const char* units);
+    // The edit: the knob shows raw, the parameter is written, the display shows its text and the
+    // guards that read it are re-evaluated.
+    void apply_knob_row(const tsKnobBinding* row, int raw);
+    // The refresh: the same without the write.
+    void refresh_knob(const tsKnobBinding* row);
+    void sync_switch(const tsSwitchBinding* row);
+    void setup_combo(const tsComboBinding* row);
+    void refresh_combo(const tsComboBinding* row);
+    // The check box shows value and the guards of its row's parameter are re-evaluated; no write.
+    void show_switch_value(int ctrl_id, int value);
+
+    // Every bound row shows the stores' values; pages with more to show override.
+    virtual void refresh_all();
+    // A settings change of the active live slot, and a globals change: the bound rows of that id
+    // are refreshed.
+    virtual void on_setting_changed(u16 id, u16 live_slot);
+    virtual void on_global_changed(u16 id);
+    // The knob row of the knob or display ctrl_id takes raw as an edit; without a row only the
+    // widget takes it.
+    virtual void set_knob_value(int ctrl_id, int raw);
+    // The check box shows value, and its row's parameter is written as an edit.
+    virtual void set_switch_value(int ctrl_id, int value);
+    virtual void sync_switches();
+    // Pages fill their list combos.
+    virtual void fill_combo_list(const tsComboBinding* row);
+    virtual void refresh_combos();
+    virtual void on_knombo_row(const tsKnomboBinding* row);
+    virtual void refresh_knombos();
+    virtual void refresh_knombo(const tsKnomboBinding* row);
+    // The display of the row shows the knombo's shown item, in warning colours while that item
+    // is not the committed one.
+    virtual void update_knombo_display(const tsKnomboBinding* row);
+    virtual void knombo_changed(int ctrl_id);
+    virtual void refresh_knobs();
+
+    // Guards. Registered once after bind; any table may be null.
+    void add_guards(const tsGuardBinding* show, const tsGuardBinding* enable, const tsGuardBinding* groups);
+    // The guards that read that parameter; 0xFFFF: every guard of the page.
+    void eval_setting_guards(u16 setting_id);
+    void eval_global_guards(u16 global_id);
+    // Every object of the container, looked up by name on the bench; missing ones are skipped.
+    void show_container(tsSkinContainer* container, bool visible);
+
+    // Shows or hides every attached widget and marks the group; a shown page brings every guard
+    // up to date.
     virtual void show_group(bool on);
     virtual void disable_controls(bool locked);
     virtual void clear_meters();
@@ -165,9 +243,8 @@ public:
     // Takes the page's decorations off the Main graph; null is ignored.
     virtual void setup_graph(tcGuiKpGraph* graph);
 
-    // Widget input, reached through the callbacks attach_control installs. The base does
-    // nothing; pages act in their overrides, and the parameter writes of the bound rows are
-    // added by the value-path code.
+    // Widget input, reached through the callbacks attach_control installs. The base writes the
+    // bound rows' parameters; pages act on the rest in their overrides.
     virtual void on_button(int ctrl_id);
     virtual void on_meter_event(int ctrl_id);
     virtual void on_knob(int ctrl_id, int raw);
@@ -219,4 +296,9 @@ private:
     int attach_declared(tcGuiObject* object);
     u16 declared_setting_id(const tcString& key) const;
     const char* keep_units(const tcString& units);
+
+    const tsKnobBinding* knob_row_of(int ctrl_id) const;
+    void show_knob_row(const tsKnobBinding* row, tcParamStore* store, bool is_global, u32 raw);
+    void eval_guards(u16 id, bool is_global);
+    void apply_guard_row(const tsGuardTable& table, int ctrl_id);
 };

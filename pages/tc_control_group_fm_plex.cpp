@@ -1,7 +1,12 @@
 #include "pages/tc_control_group_fm_plex.h"
 
+#include "pages/tc_kp8_bench.h"
+#include "pages/tc_meter_block.h"
 #include "params/settings_table.h"
 #include "params/tc_globals.h"
+#include "params/tc_settings.h"
+#include "skin/tc_gui_kp_graph.h"
+#include "skin/tc_gui_radio_group.h"
 
 namespace
 {
@@ -121,6 +126,15 @@ const tsKnobBinding k_knobs[] = {
     {11537, 11538, GLOBAL_ID_TEST_LEVEL, ""},
     {-1, 0, 0, nullptr},
 };
+
+// The tilt switch of the test oscillator serves the test frequencies 0..9; a disabled twin
+// stands in its place for the higher ones.
+const tcControlGuardGlobalIntLE k_low_test_freq(GLOBAL_ID_TEST_FREQ, 9);
+const tcControlGuardLogicalNot k_high_test_freq(&k_low_test_freq);
+const tcControlGuardBool k_never(false);
+
+const tsGuardBinding k_show[] = {{11562, &k_low_test_freq}, {11563, &k_high_test_freq}, {-1, nullptr}};
+const tsGuardBinding k_enable[] = {{11563, &k_never}, {-1, nullptr}};
 } // namespace
 
 const tsPageTables tcControlGroupFMPlex::tables = {k_controls, k_switches, k_combos, k_knobs};
@@ -128,4 +142,163 @@ const tsPageTables tcControlGroupFMPlex::tables = {k_controls, k_switches, k_com
 tcControlGroupFMPlex::tcControlGroupFMPlex(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_OUT")
 {
     bind(tables.switches, tables.combos, tables.knobs, nullptr);
+    add_guards(k_show, k_enable, nullptr);
+    tcControlGroupFMPlex::refresh_all();
+}
+
+// The test oscillator's values change only through their knobs.
+void tcControlGroupFMPlex::lock_test_displays()
+{
+    set_display_editable(CTRL_TEST_FREQ_DSPY, false);
+    set_display_editable(CTRL_TEST_LEVEL_DSPY, false);
+}
+
+void tcControlGroupFMPlex::refresh_all()
+{
+    lock_test_displays();
+    refresh_knobs();
+    sync_switches();
+    refresh_combos();
+    refresh_digital_mode();
+    refresh_aes_gain();
+}
+
+void tcControlGroupFMPlex::show_group(bool on)
+{
+    tcControlGroup::show_group(on);
+    if (!shown) return;
+    refresh_digital_mode();
+    refresh_aes_gain();
+}
+
+void tcControlGroupFMPlex::on_setting_changed(u16 id, u16 live_slot)
+{
+    tcControlGroup::on_setting_changed(id, live_slot);
+    if (id == VALUE_ID_FM_BS412_I)
+        refresh_combos(); // the BS412 level reads "OFF" while BS412 is off
+    else if (id == VALUE_ID_FM_DIGITAL_GAIN)
+        refresh_aes_gain();
+    else if (id == VALUE_ID_FM_DIGITAL)
+        refresh_digital_mode();
+}
+
+void tcControlGroupFMPlex::on_global_changed(u16 id)
+{
+    if (id == GLOBAL_ID_FM_AES_DEEMPH) refresh_aes_gain();
+    tcControlGroup::on_global_changed(id);
+}
+
+void tcControlGroupFMPlex::fill_combo_list(const tsComboBinding* row)
+{
+    switch (row->ctrl_id)
+    {
+    case 11514:
+        set_combo_items(row->ctrl_id, {"Stereo", "Mono"});
+        break;
+    case 11521:
+        set_combo_items(row->ctrl_id, {"44.1 kHz", "48 kHz"});
+        break;
+    case 11540:
+        set_combo_items(row->ctrl_id,
+                        {"FULL", "4.5 kHz", "5 kHz", "6 kHz (CCIR)", "7.5 kHz", "9 kHz", "10 kHz (NRSC)"});
+        break;
+    case 11541:
+        set_combo_items(row->ctrl_id, {"TX1/TX2", "TX1", "TX2"});
+        break;
+    default:
+        break;
+    }
+}
+
+bool tcControlGroupFMPlex::bs412_on()
+{
+    SETTINGS* live = active_settings();
+    return live && live->get_bool(VALUE_ID_FM_BS412_I);
+}
+
+void tcControlGroupFMPlex::on_checkbox(int ctrl_id, int value)
+{
+    set_switch_value(ctrl_id, value);
+    if (ctrl_id != CTRL_BS412_ENABLE) return;
+    refresh_combos();
+    // The Main page's gain-reduction captions follow at once, before the processor answers.
+    auto* kp8 = dynamic_cast<tcKP8Bench*>(bench);
+    if (kp8 && kp8->page_main) kp8->page_main->set_switch_value(CTRL_BS412_ENABLE, value);
+}
+
+void tcControlGroupFMPlex::on_combo_select(int ctrl_id, int value)
+{
+    if (ctrl_id == CTRL_BS412_LEVEL && !bs412_on()) return;
+    tcControlGroup::on_combo_select(ctrl_id, value);
+    if (ctrl_id == CTRL_MPX_MODE) refresh_digital_mode();
+}
+
+void tcControlGroupFMPlex::on_combo_text(int ctrl_id, const char* text)
+{
+    if (ctrl_id == CTRL_BS412_LEVEL && !bs412_on()) return;
+    tcControlGroup::on_combo_text(ctrl_id, text);
+    refresh_combos();
+}
+
+void tcControlGroupFMPlex::on_radio(int ctrl_id, int item)
+{
+    if (ctrl_id != CTRL_DIGITAL) return;
+    if (SETTINGS* live = active_settings())
+        live->set_int(VALUE_ID_FM_DIGITAL, item == CTRL_DIGITAL_AES ? 0 : 1, CHANGE_SRC_EDIT);
+    refresh_digital_mode();
+    if (auto* kp8 = dynamic_cast<tcKP8Bench*>(bench)) kp8->refresh_main();
+}
+
+void tcControlGroupFMPlex::setup_plain_graph(tcGuiKpGraph* graph)
+{
+    if (!graph) return;
+    graph->set_title_append(nullptr, false);
+    graph->set_axes(nullptr, nullptr, false);
+    if (graph->bottom_axis) graph->bottom_axis->show_labels = true;
+    graph->set_dragger(nullptr, false);
+}
+
+void tcControlGroupFMPlex::setup_graph(tcGuiKpGraph* graph)
+{
+    setup_plain_graph(graph);
+}
+
+void tcControlGroupFMPlex::update_meters(const tsMeterMsg* block)
+{
+    tcMeterBlock::update_output_page(this, block);
+}
+
+void tcControlGroupFMPlex::refresh_digital_mode()
+{
+    SETTINGS* live = active_settings();
+    const u32 mode = live ? live->get_int(VALUE_ID_FM_DIGITAL) : 0;
+    if (auto* group = static_cast<tcGuiRadioGroup*>(find_control(CTRL_DIGITAL, GUI_TYPE_RADIOGROUP)))
+    {
+        // Every mode but 0 (AES) is shown as baseband 192.
+        tcGuiObject* item = find_control(mode != 0 ? CTRL_DIGITAL_BASEBAND192 : CTRL_DIGITAL_AES);
+        group->set_selected(item && item->type_code == GUI_TYPE_RADIOITEM ? static_cast<tcGuiRadioItem*>(item)
+                                                                          : nullptr);
+        const bool aes = mode == 0;
+        const struct
+        {
+            int ctrl_id;
+            int type;
+            bool aes_only;
+        } rows[] = {
+            {11523, GUI_TYPE_CHECKBOX, true}, {11524, GUI_TYPE_CHECKBOX, true}, {11521, GUI_TYPE_COMBO, true},
+            {11517, GUI_TYPE_KNOB, true},     {11518, GUI_TYPE_DISPLAY, true},  {11519, GUI_TYPE_KNOB, false},
+            {11520, GUI_TYPE_DISPLAY, false},
+        };
+        for (const auto& r : rows)
+            if (tcGuiObject* o = find_control(r.ctrl_id, r.type)) o->show(shown && aes == r.aes_only);
+    }
+    if (auto* kp8 = dynamic_cast<tcKP8Bench*>(bench)) kp8->refresh_main();
+}
+
+// Shown as the stores hold them; a refresh writes nothing back.
+void tcControlGroupFMPlex::refresh_aes_gain()
+{
+    if (g_globals) show_switch_value(CTRL_AES_DEEMPH, g_globals->get_bool(GLOBAL_ID_FM_AES_DEEMPH));
+    for (const tsKnobBinding* r : knob_map)
+        if (r->knob_ctrl_id == CTRL_DIGITAL_GAIN_KNOB) refresh_knob(r);
 }

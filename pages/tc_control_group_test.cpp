@@ -1,7 +1,30 @@
 #include "pages/tc_control_group_test.h"
 
+#include "link/tc_link_env.h"
 #include "params/settings_table.h"
 #include "params/tc_globals.h"
+#include "params/tc_settings.h"
+
+tcControlGroupTestBase::tcControlGroupTestBase(tcKPBench* b, const tsPageTables& t, const char* name)
+    : tcControlGroup(b, t.controls, name)
+{
+    bind(t.switches, t.combos, t.knobs, nullptr);
+    refresh_knobs();
+    refresh_combos();
+    sync_switches();
+}
+
+void tcControlGroupTestBase::show_group(bool on)
+{
+    tcControlGroup::show_group(on && g_app_ini && g_app_ini->test_pages_enabled());
+}
+
+void tcControlGroupTestBase::refresh_all()
+{
+    refresh_knobs();
+    refresh_combos();
+    sync_switches();
+}
 
 namespace
 {
@@ -138,10 +161,7 @@ const tsComboBinding k_combos[] = {
 const tsPageTables tcControlGroupTest::tables = {test_a::k_controls, test_a::k_switches, test_a::k_combos,
                                                  nullptr};
 
-tcControlGroupTest::tcControlGroupTest(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_TEST")
-{
-    bind(tables.switches, tables.combos, tables.knobs, nullptr);
-}
+tcControlGroupTest::tcControlGroupTest(tcKPBench* b) : tcControlGroupTestBase(b, tables, "FLOW_TEST") {}
 
 namespace
 {
@@ -241,10 +261,7 @@ const tsComboBinding k_combos[] = {
 const tsPageTables tcControlGroupTest_b::tables = {test_b::k_controls, test_b::k_switches, test_b::k_combos,
                                                    nullptr};
 
-tcControlGroupTest_b::tcControlGroupTest_b(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_TEST_B")
-{
-    bind(tables.switches, tables.combos, tables.knobs, nullptr);
-}
+tcControlGroupTest_b::tcControlGroupTest_b(tcKPBench* b) : tcControlGroupTestBase(b, tables, "FLOW_TEST_B") {}
 
 namespace
 {
@@ -317,7 +334,80 @@ const tsKnobBinding k_knobs[] = {
 const tsPageTables tcControlGroupTest_c::tables = {test_c::k_controls, test_c::k_switches, test_c::k_combos,
                                                    test_c::k_knobs};
 
-tcControlGroupTest_c::tcControlGroupTest_c(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_TEST_C")
+tcControlGroupTest_c::tcControlGroupTest_c(tcKPBench* b) : tcControlGroupTestBase(b, tables, "FLOW_TEST_C")
 {
-    bind(tables.switches, tables.combos, tables.knobs, nullptr);
+    refresh_combos();
+}
+
+namespace
+{
+u16 phase_setting(int ctrl_id)
+{
+    return ctrl_id == tcControlGroupTest_c::CTRL_DSB_PHASE   ? VALUE_ID_DSB_OSC_PHASE
+           : ctrl_id == tcControlGroupTest_c::CTRL_SSB_PHASE ? VALUE_ID_SSB_OSC_PHASE
+                                                             : 0;
+}
+
+// A hexadecimal number in C-locale text: blanks, an optional "0x", hex digits up to the first
+// other character; nothing that fits reads 0. Saturates rather than wrap.
+u32 parse_hex(const char* text)
+{
+    if (!text) return 0;
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        p++;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) p += 2;
+    u64 v = 0;
+    for (;; p++)
+    {
+        int d;
+        if (*p >= '0' && *p <= '9')
+            d = *p - '0';
+        else if (*p >= 'a' && *p <= 'f')
+            d = *p - 'a' + 10;
+        else if (*p >= 'A' && *p <= 'F')
+            d = *p - 'A' + 10;
+        else
+            break;
+        v = v * 16 + (u64)d;
+        if (v > 0xFFFFFFFFull) return 0xFFFFFFFFu;
+    }
+    return (u32)v;
+}
+} // namespace
+
+void tcControlGroupTest_c::refresh_combos()
+{
+    tcControlGroup::refresh_combos();
+    SETTINGS* live = active_settings();
+    if (!live) return;
+    for (int id : {CTRL_DSB_PHASE, CTRL_SSB_PHASE})
+        set_combo_text(id, QString::number(live->get_int(phase_setting(id)), 16));
+}
+
+void tcControlGroupTest_c::on_combo_select(int ctrl_id, int step)
+{
+    const u16 id = phase_setting(ctrl_id);
+    SETTINGS* live = active_settings();
+    if (!id)
+        tcControlGroup::on_combo_select(ctrl_id, step);
+    else if (live)
+    {
+        // Below 0 the phase stays at 0; the store holds it to 0..4095 above.
+        const long long v = (long long)live->get_int(id) + step;
+        if (v >= 0) live->set_int(id, (u32)std::min<long long>(v, 0xFFFFFFFFll), CHANGE_SRC_EDIT);
+    }
+    refresh_combos();
+}
+
+// The phases are typed in hexadecimal and written once: a decimal reading of the same text
+// would first send the processor a value nobody typed.
+void tcControlGroupTest_c::on_combo_text(int ctrl_id, const char* text)
+{
+    const u16 id = phase_setting(ctrl_id);
+    if (!id)
+        tcControlGroup::on_combo_text(ctrl_id, text);
+    else if (SETTINGS* live = active_settings())
+        live->set_int(id, parse_hex(text), CHANGE_SRC_EDIT);
+    refresh_combos();
 }

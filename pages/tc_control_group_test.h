@@ -4,7 +4,18 @@
 
 #include "pages/tc_control_group.h"
 
-class tcControlGroupTest : public tcControlGroup
+// What the three pages share: binding from their tables, and the factory switch.
+class tcControlGroupTestBase : public tcControlGroup
+{
+public:
+    tcControlGroupTestBase(tcKPBench* bench, const tsPageTables& tables, const char* name);
+
+    // Shows only with [FACTORY] KTEST02, whoever asks.
+    void show_group(bool on) override;
+    void refresh_all() override;
+};
+
+class tcControlGroupTest : public tcControlGroupTestBase
 {
 public:
     static const tsPageTables tables;
@@ -12,7 +23,7 @@ public:
     explicit tcControlGroupTest(tcKPBench* bench);
 };
 
-class tcControlGroupTest_b : public tcControlGroup
+class tcControlGroupTest_b : public tcControlGroupTestBase
 {
 public:
     static const tsPageTables tables;
@@ -20,10 +31,22 @@ public:
     explicit tcControlGroupTest_b(tcKPBench* bench);
 };
 
-class tcControlGroupTest_c : public tcControlGroup
+class tcControlGroupTest_c : public tcControlGroupTestBase
 {
 public:
     static const tsPageTables tables;
+    enum
+    {
+        CTRL_DSB_PHASE = 14020,
+        CTRL_SSB_PHASE = 14021,
+    };
 
     explicit tcControlGroupTest_c(tcKPBench* bench);
+
+    // The oscillator phases read in lowercase hexadecimal.
+    void refresh_combos() override;
+    // A phase steps by the step, never below 0.
+    void on_combo_select(int ctrl_id, int step) override;
+    // A phase is typed in hexadecimal.
+    void on_combo_text(int ctrl_id, const char* text) override;
 };

@@ -38,7 +38,8 @@ tcKP8Bench::~tcKP8Bench()
 void tcKP8Bench::init(tcBenchHost* h)
 {
     host = h;
-    page_main = page_input = page_parametric = page_compressor = page_fm_out = nullptr;
+    page_main = nullptr;
+    page_input = page_parametric = page_compressor = page_fm_out = nullptr;
     page_fm_plex = page_system = page_test = page_test_b = page_test_c = nullptr;
     locked = false;
     access_crc = 0;
@@ -92,14 +93,18 @@ int tcKP8Bench::build()
     current_page = g_app_ini ? g_app_ini->get_int("OPTIONS", "CONTROL", 0) : 0;
     set_page(current_page);
 
-    if (g_globals)
-    {
-        const u32 stream = g_globals->get_int(GLOBAL_ID_MAP_STREAM);
-        set_graph_source(stream == 2 || stream == 3, stream == 1 || stream == 3 ? 1 : 0);
-    }
+    if (g_globals) show_graph_source(g_globals->get_int(GLOBAL_ID_MAP_STREAM));
 
     clear_meters();
     return 0;
+}
+
+void tcKP8Bench::show_graph_source(u32 stream)
+{
+    // Only 0..3 name a source and a channel; anything else shows the input, left.
+    if (stream > 3) stream = 0;
+    graph_source = stream >= 2;
+    if (tcGuiKpGraph* graph = main_graph()) graph->set_channel((int)(stream & 1), true);
 }
 
 void tcKP8Bench::set_graph_source(bool processed, int channel)
@@ -180,11 +185,106 @@ void tcKP8Bench::set_page(int page)
         if (graph) graph->show(true);
         chosen->setup_graph(graph);
     }
+    refresh_main();
     current_page = page;
+    if (page_main) page_main->refresh_graph_source();
 
     if (widget)
     {
         widget->setUpdatesEnabled(true);
         widget->update();
+    }
+}
+
+void tcKP8Bench::refresh_main()
+{
+    if (page_main) page_main->refresh_nav_buttons();
+}
+
+u32 tcKP8Bench::access_class(int ctrl_id)
+{
+    switch (ctrl_id)
+    {
+    case 1002: // SYS_ABOUT, SYS_MINIMIZE, SYS_EXIT, STAT_ONLINE, STAT_DEVICE
+    case 1003:
+    case 1004:
+    case 1005:
+    case 1006:
+    case 1028: // DEVICES, ONLINE
+    case 1029:
+    case 9006: // CNTRL_GUILOCK, CNTRL_SKIN
+    case 9007:
+        return 0;
+    case 1007: // STAT_PRESET, PRESETS
+    case 1027:
+        return ACCESS_TAKES | ACCESS_SAVES;
+    case 1008: // MAIN_GRAPH, METER_IN_RANGE and the graph's view and source choices
+    case 1009:
+    case 1022:
+    case 1023:
+    case 1024:
+    case 1033:
+    case 1034:
+    case 1035:
+    case 1036:
+        return ACCESS_METERS;
+    case 1016: // the page buttons
+    case 1017:
+    case 1018:
+    case 1019:
+    case 1020:
+    case 1021:
+    case 1039:
+    case 1040:
+    case 1041:
+        return ACCESS_SCREENS;
+    case 1025: // SAVE
+        return ACCESS_SAVES;
+    case 1026: // TAKE
+        return ACCESS_TAKES;
+    case 9003: // CNTRL_PASSWORDS, CNTRL_GUIACCESS
+    case 9005:
+        return ACCESS_ALWAYS;
+    default:
+        return ACCESS_SETTINGS;
+    }
+}
+
+int tcKP8Bench::check_access(int ctrl_id)
+{
+    return check_access_class(access_class(ctrl_id));
+}
+
+// The bench shows these globals on its pages by refresh only: a value it has just read is
+// never written back, so one that arrives meanwhile is neither overwritten nor echoed.
+void tcKP8Bench::broadcast_global_changed(u16 id)
+{
+    if (!g_globals)
+    {
+        tcKPBench::broadcast_global_changed(id);
+        return;
+    }
+    switch (id)
+    {
+    case GLOBAL_ID_SYS_FOLLOW:
+        if (page_system) page_system->show_switch_value(9002, g_globals->get_bool(id));
+        break;
+    case GLOBAL_ID_OSCOPE:
+        if (page_main) page_main->show_switch_value(1036, g_globals->get_bool(id));
+        break;
+    case GLOBAL_ID_MAP_STREAM:
+        show_graph_source(g_globals->get_int(id));
+        if (page_main) page_main->refresh_graph_source();
+        break;
+    case GLOBAL_ID_HDPN_SRC:
+        if (page_main) page_main->refresh_combos();
+        break;
+    case GLOBAL_ID_HDPN_LEVEL:
+        // -18..18 dB on a knob of 0..36.
+        if (page_main) page_main->set_knob_widget_value(1037, (int)(g_globals->get_float(id) + 18.0));
+        break;
+    default:
+        tcKPBench::broadcast_global_changed(id);
+        break;
     }
 }

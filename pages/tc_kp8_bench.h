@@ -2,6 +2,7 @@
 // the numbered pages beside the always-shown Main page and sizes the host window.
 #pragma once
 
+#include "pages/tc_control_group_main.h"
 #include "pages/tc_kp_bench.h"
 
 class tcControlGroup;
@@ -26,7 +27,7 @@ public:
 
     bool graph_source = false; // the Main graph shows the processed signal
     // The pages; null until built. The bench's group list owns them.
-    tcControlGroup* page_main = nullptr;
+    tcControlGroupMain* page_main = nullptr;
     tcControlGroup* page_input = nullptr;
     tcControlGroup* page_parametric = nullptr;
     tcControlGroup* page_compressor = nullptr;
@@ -49,6 +50,27 @@ public:
     void setup_window() override;
     void init(tcBenchHost* host) override;
 
+    // Access permission bits of the lock: a control's access class is a mask of them.
+    enum : u32
+    {
+        ACCESS_SETTINGS = 1,
+        ACCESS_TAKES = 2,
+        ACCESS_SAVES = 4,
+        ACCESS_SCREENS = 16,
+        ACCESS_METERS = 32,
+        ACCESS_ALWAYS = 0xFFFFFFFFu, // refused whenever locked with a stored lock
+    };
+    // The access class of a control id; 0 is never refused.
+    static u32 access_class(int ctrl_id);
+    // Every widget asks this before it acts on user input (see check_access_class).
+    int check_access(int ctrl_id) override;
+
+    // Globals the bench shows itself (the follow switch, the scope view, the graph source,
+    // the headphone source and level); every other id goes to the pages.
+    void broadcast_global_changed(u16 id) override;
+    // The Main page's page buttons.
+    void refresh_main();
+
     // Shows one numbered page beside the Main page; an unknown number (and a test page
     // without the factory flag) shows the System page as page 0.
     void set_page(int page);
@@ -61,4 +83,9 @@ public:
     tcGuiKpGraph* main_graph() const;
     // The page of a page number; null for numbers without one.
     tcControlGroup* page_by_number(int page) const;
+
+private:
+    // The graph source and channel that a GLOBAL_ID_MAP_STREAM value stands for, shown without
+    // writing it back.
+    void show_graph_source(u32 stream);
 };

@@ -1,6 +1,9 @@
 #include "pages/tc_kp_bench.h"
 
+#include "cmn/util/qt/tc_dialog_hooks.h"
+#include "cmn/util/tc_crc.h"
 #include "cmn/util/tc_string.h"
+#include "link/tc_device_rec.h"
 #include "link/tc_link_env.h"
 #include "pages/tc_bench_host.h"
 #include "pages/tc_control_group.h"
@@ -114,6 +117,18 @@ void tcKPBench::print(const char* format, ...)
     qDebug().noquote() << text.buf;
 }
 
+void tcKPBench::broadcast_setting_changed(u16 id, u16 live_slot)
+{
+    for (tcControlGroup* g : groups)
+        g->on_setting_changed(id, live_slot);
+}
+
+void tcKPBench::broadcast_global_changed(u16 id)
+{
+    for (tcControlGroup* g : groups)
+        g->on_global_changed(id);
+}
+
 void tcKPBench::set_locked(bool on)
 {
     locked = on;
@@ -124,6 +139,43 @@ void tcKPBench::set_lock(u32 code_crc, u32 perms, bool on)
     access_crc = code_crc;
     permissions = perms | 0x80000000u;
     set_locked(on);
+}
+
+bool tcKPBench::is_locked_for(u32 access_class) const
+{
+    return locked && (permissions & access_class) != 0;
+}
+
+int tcKPBench::check_access_class(u32 access_class)
+{
+    if (!is_locked_for(access_class)) return 0;
+    return gui_unlock() ? 2 : 1;
+}
+
+bool tcKPBench::gui_unlock()
+{
+    if (access_crc == 0)
+    {
+        set_locked(false);
+        return true;
+    }
+    QString code;
+    if (!host || !host->ask_access_code(code)) return false;
+    // The code's bytes up to the first NUL, as they were when the code was set.
+    const QByteArray bytes = code.toUtf8();
+    const u32 crc = crc_calc(reinterpret_cast<const u8*>(bytes.constData()), (u32)qstrlen(bytes.constData()),
+                             CRC_TYPE_32);
+    if (crc != access_crc)
+    {
+        dlg_message(host_widget(), QMessageBox::Information, "GUI Lock",
+                    "Wrong password! This GUI interface remains locked.\n", QMessageBox::Ok);
+        return false;
+    }
+    if (tcDeviceRec* device = host->current_device()) device->set_ulck(false);
+    set_locked(false);
+    dlg_message(host_widget(), QMessageBox::Information, "GUI Lock", "This GUI interface is now unlocked.",
+                QMessageBox::Ok);
+    return true;
 }
 
 void tcKPBench::enable_controls()

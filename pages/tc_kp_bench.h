@@ -44,6 +44,11 @@ public:
     int invalidate(QRect& area, const QRect* black_out) override;
     void print(const char* format, ...) override __attribute__((format(printf, 2, 3)));
 
+    // The pages' refresh of one parameter: a setting of a live slot, a global.
+    virtual void broadcast_setting_changed(u16 id, u16 live_slot);
+    virtual void broadcast_global_changed(u16 id);
+
+    // The lock flag alone.
     virtual void set_locked(bool on);
     // disable_controls(false) of every page.
     virtual void enable_controls();
@@ -55,6 +60,15 @@ public:
 
     // Stores the code CRC and the permissions (bit 31 added), then set_locked.
     void set_lock(u32 code_crc, u32 perms, bool on);
+    // Locked, and the permissions refuse that access class (a mask of permission bits).
+    bool is_locked_for(u32 access_class) const;
+    // The check before an input of that access class is applied: 0 go on; 1 refused; 2 refused,
+    // the surface has just been unlocked. A refused class asks for the code; the input that
+    // asked is not applied either way. Graph edits ask it as setting changes (class 1).
+    int check_access_class(u32 access_class);
+    // Asks for the access code and unlocks with the right one; true when unlocked afterwards.
+    // Without a stored code it unlocks without asking.
+    bool gui_unlock();
 
     QWidget* host_widget() const;
 };

@@ -1,5 +1,7 @@
 #include "params/pset_copy.h"
 
+#include "params/tc_live_settings.h"
+
 int pset_copy_values(SETTINGS* dst, SETTINGS* src, u32 mask)
 {
     if (!dst || !src || (mask & 1)) return -1;
@@ -20,4 +22,11 @@ int pset_copy_values(SETTINGS* dst, SETTINGS* src, u32 mask)
         }
     }
     return 0;
+}
+
+int pset_recall_live(SETTINGS* src, u32 mask)
+{
+    tcLiveSettings* live = g_live_settings;
+    if (!live) return -1;
+    return pset_copy_values(live->get_settings(live->get_active_slot()), src, mask);
 }

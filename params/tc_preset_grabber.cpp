@@ -13,3 +13,7 @@ tcPresetGrabber::~tcPresetGrabber()
 tcPresetPusher::tcPresetPusher() : done(0), slot(PSET_SLOT_IDLE) {}
 
 tcPresetPusher::~tcPresetPusher() {}
+
+int tcPresetGrabber::grab_preset(QWidget*, u8, SETTINGS*) { return -1; }
+
+int tcPresetPusher::push_preset(QWidget*, u8, SETTINGS&, const tsPresetSummary&) { return -1; }

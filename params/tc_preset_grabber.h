@@ -1,10 +1,14 @@
-// The one fetcher and the one storer of processor presets. Their transfers are written with the
-// preset library; here are the records the device link's handlers fill and release.
+// The one fetcher and the one storer of processor presets: the records the device link's
+// handlers fill and release, and the transfer calls. The records alone reach no processor and
+// answer -1; the main window installs ones that send the request and wait for the answer.
 #pragma once
 
 #include "params/tc_settings.h"
 
 #include <atomic>
+
+class QWidget;
+struct tsPresetSummary;
 
 enum : u8
 {
@@ -20,6 +24,10 @@ public:
 
     tcPresetGrabber();
     virtual ~tcPresetGrabber();
+
+    // Fetches processor slot 0..79 into settings and, when given, copies it into out: 0, or -1
+    // when it did not arrive (out untouched). The cursor owner, when given, shows the wait cursor.
+    virtual int grab_preset(QWidget* cursor_owner, u8 slot, SETTINGS* out);
     tcPresetGrabber(const tcPresetGrabber&) = delete;
     tcPresetGrabber& operator=(const tcPresetGrabber&) = delete;
 };
@@ -32,6 +40,10 @@ public:
 
     tcPresetPusher();
     virtual ~tcPresetPusher();
+
+    // Stores values and summary into processor slot 0..79 and waits for the processor's summary
+    // of that slot: 0, or -1 when it did not come.
+    virtual int push_preset(QWidget* cursor_owner, u8 slot, SETTINGS& values, const tsPresetSummary& summary);
     tcPresetPusher(const tcPresetPusher&) = delete;
     tcPresetPusher& operator=(const tcPresetPusher&) = delete;
 };

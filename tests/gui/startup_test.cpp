@@ -160,7 +160,7 @@ TEST_F(ShellTest, SetupReadsTheStoredOptions)
         g_maps_dir = &maps;
         tcDeviceList list;
         tcDeviceRec* rec = new tcDeviceRec("Tx5");
-        rec->ip = tcString("10.1.2.3");
+        rec->ip = tcString("127.0.44.250");
         list.add(rec);
         g_maps_dir = nullptr;
     }
@@ -173,7 +173,7 @@ TEST_F(ShellTest, SetupReadsTheStoredOptions)
     EXPECT_TRUE(w.tcp_meters);
     EXPECT_EQ(w.device_text, QString("Tx5"));
     ASSERT_NE(g_device_list->current(), nullptr);
-    EXPECT_STREQ(g_device_list->current()->ip.buf, "10.1.2.3");
+    EXPECT_STREQ(g_device_list->current()->ip.buf, "127.0.44.250");
     EXPECT_TRUE(g_dialog_host->online_flag.load());
     w.close();
     g_debug_skin_text = false;

@@ -1,5 +1,6 @@
 // A small page skin written into a temporary folder, a host for the bench, and the process-wide
-// stores the bench reads (program ini, globals), set for one test and cleared after it.
+// stores the bench reads (program ini, globals, live settings), set for one test and cleared
+// after it; every change the stores report is logged.
 #pragma once
 
 #include "skin/meter_graph_fixture.h"
@@ -10,15 +11,73 @@
 #include "pages/tc_control_group.h"
 #include "pages/tc_kp8_bench.h"
 #include "params/tc_globals.h"
+#include "params/tc_live_settings.h"
 
 #include <QWidget>
 #include <memory>
+#include <mutex>
+#include <vector>
+
+// What the stores report as changed, from whichever thread wrote. Source 2 (an edit) is what the
+// main window marks for sending to the processor.
+struct tsChange
+{
+    char store; // 's' a live slot's settings, 'g' the globals
+    u16 id;
+    u16 slot;
+    u32 source;
+    bool operator==(const tsChange& o) const
+    {
+        return store == o.store && id == o.id && slot == o.slot && source == o.source;
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const tsChange& c)
+{
+    return os << c.store << ' ' << c.id << " slot " << c.slot << " source " << c.source;
+}
+
+class tcChangeLog
+{
+public:
+    static void add(char store, u16 id, u16 slot, u32 source)
+    {
+        std::lock_guard<std::mutex> hold(mutex());
+        list().push_back({store, id, slot, source});
+    }
+    // The changes so far; the log starts again.
+    static std::vector<tsChange> take()
+    {
+        std::lock_guard<std::mutex> hold(mutex());
+        std::vector<tsChange> out;
+        out.swap(list());
+        return out;
+    }
+    static void settings_cb(u16 id, u16 slot, u32 source) { add('s', id, slot, source); }
+    static void globals_cb(u16 id, u32 source) { add('g', id, 0, source); }
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::vector<tsChange>& list()
+    {
+        static std::vector<tsChange> l;
+        return l;
+    }
+};
+
+class tcQSaveAB;
 
 class tcTestHost : public tcBenchHost
 {
 public:
     QWidget widget;
+    tcQSaveAB* qsave = nullptr;
     QWidget* bench_widget() override { return &widget; }
+    tcQSaveAB* quick_save() override { return qsave; }
 };
 
 // The bench's messages go to the Qt debug output; this keeps them while it exists.
@@ -115,6 +174,7 @@ public:
     tcTestHost host;
     std::unique_ptr<tcAppIni> ini;
     std::unique_ptr<GLOBALS> globals;
+    std::unique_ptr<tcLiveSettings> live;
 
     explicit tcPagesWorld(const char* body = k_page_skin)
     {
@@ -122,16 +182,22 @@ public:
         skin.write_strip("strip.png", 20, 20, 6, false);
         skin.write_skin(body);
         ini.reset(new tcAppIni(skin.dir.filePath("kx48pro.ini").toUtf8().constData(), INI_MODE_XML));
-        globals.reset(new GLOBALS);
+        globals.reset(new GLOBALS(&tcChangeLog::globals_cb));
         globals->build();
+        live.reset(new tcLiveSettings(8, &tcChangeLog::settings_cb));
         g_app_ini = ini.get();
         g_globals = globals.get();
+        g_live_settings = live.get();
+        tcChangeLog::take();
     }
     ~tcPagesWorld()
     {
         g_app_ini = nullptr;
         g_globals = nullptr;
+        g_live_settings = nullptr;
     }
+
+    SETTINGS* settings(u16 slot = 0) const { return live->get_settings(slot); }
 
     std::unique_ptr<tcTestKP8Bench> make_bench()
     {

@@ -76,6 +76,7 @@ TEST(DefaultSkin, LoadsCleanlyAndFitsTheScreen)
     EXPECT_GE(bg->w, 1024);
 
     const QRect window(0, 0, bg->w, bg->h);
+    const QRect page_area(604, 108, 484, 600);
     QList<tcGuiObject*> placed;
     for (tcGuiObject* o : s.objects())
     {
@@ -88,9 +89,13 @@ TEST(DefaultSkin, LoadsCleanlyAndFitsTheScreen)
             EXPECT_FALSE(name.find("::") != std::string::npos) << name;
             continue;
         }
-        EXPECT_TRUE(window.contains(QRect(o->x, o->y, o->w, o->h)))
+        // A radio group has no extent of its own; its items are checked.
+        const QRect r(o->x, o->y, o->w, o->h);
+        if (o->type_code == GUI_TYPE_RADIOGROUP) continue;
+        EXPECT_TRUE(window.contains(r))
             << name << " lies outside the window: " << o->x << "," << o->y << " " << o->w << "x" << o->h;
-        if (name.find("::") == std::string::npos) placed << o;
+        // The numbered pages share the page area; each page's own layout is checked with it.
+        if (name.find("::") == std::string::npos && !page_area.contains(r)) placed << o;
     }
     // The frame's controls do not cover one another.
     for (int i = 0; i < placed.size(); i++)

@@ -4,12 +4,15 @@
 // display (offscreen).
 #include "cmn/util/tc_save_file.h"
 #include "skingen.h"
+#include "skingen_palette.h"
 #include "skingen_png.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QMap>
+#include <QPainter>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -50,6 +53,7 @@ public:
              << "  <font id=\"F_HEAD\" face=\"Lato\" size=\"15\" bold=\"1\"/>"
              << "  <font id=\"F_LABEL\" face=\"Lato\" size=\"14\"/>"
              << "  <font id=\"F_SMALL\" face=\"Lato\" size=\"13\"/>"
+             << "  <font id=\"F_TINY\" face=\"Lato\" size=\"11\"/>"
              << "  <font id=\"F_MONO\" face=\"DejaVu Sans Mono\" size=\"15\"/>"
              << QString("  <region id=\"R_SKIN\" x=\"0\" y=\"0\" w=\"%1\" h=\"%2\"/>").arg(L.w).arg(L.h);
         if (L.bkgrnd_image)
@@ -153,6 +157,40 @@ private:
 
     static int states(const tsGenRow& r, int fallback) { return r.states > 0 ? r.states : fallback; }
 
+    // A lamp strip of one section per letter of pattern: L lit in c, G green, R red, A amber,
+    // anything else off; each section is the look's own lamp, off or lit.
+    QImage lamp_strip(int w, int h, QColor c, const char* pattern) const
+    {
+        const int n = int(strlen(pattern));
+        QImage out(w * n, h, QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::transparent);
+        QPainter p(&out);
+        for (int i = 0; i < n; i++)
+        {
+            QColor lit;
+            switch (pattern[i])
+            {
+            case 'L':
+                lit = c;
+                break;
+            case 'G':
+                lit = QColor(k_pal_led_green);
+                break;
+            case 'R':
+                lit = QColor(k_pal_red);
+                break;
+            case 'A':
+                lit = QColor(k_pal_amber);
+                break;
+            default:
+                break;
+            }
+            const QImage one = look.lamp(w, h, lit.isValid() ? lit : c, 2);
+            p.drawImage(i * w, 0, one, lit.isValid() ? w : 0, 0, w, h);
+        }
+        return out;
+    }
+
     QString text(const tsGenRow& r, int x, int y, int w, int h, const char* align,
                  const QString& extra = QString(), const QString& colour = "C_TEXT")
     {
@@ -231,6 +269,9 @@ private:
             }
             else if (r.kind == GEN_NAVBUTTON)
                 img = image(size_name("panel", r.w, r.h, r.color), look.panel(r.w, r.h, c), 1);
+            else if (r.kind == GEN_LAMP && r.type)
+                img = image(size_name("lamp", r.w, r.h, r.color) + "_" + QString(r.type).toLower(),
+                            lamp_strip(r.w, r.h, c, r.type), int(strlen(r.type)));
             else if (r.kind == GEN_LAMP)
             {
                 const int n = states(r, 2);
@@ -241,7 +282,7 @@ private:
             else
                 img = image(size_name("check", r.w, r.h, r.color), look.checkbox(r.w, r.h, c, false), 6);
             const QString caption = button ? text(r, 0, 0, 0, 0, "cc", " dip=\"1\"" + font(r, nullptr))
-                                           : text(r, r.w + 6, 0, 64, r.h, "cl");
+                                           : text(r, r.w + 6, 0, r.text_w ? r.text_w : 64, r.h, "cl");
             line(QString("<%1 id=\"%2\">%3%4<bitmap%5 image=\"%6\"/>%7</%1>")
                      .arg(el, r.id, pos(r, r.kind == GEN_NAVBUTTON), caption,
                           button ? QString(" state=\"0\"") : QString(), img,
@@ -264,9 +305,10 @@ private:
             const QString knob = image(size_name("knob", r.w, r.h, r.color),
                                        look.knob(r.w, k_gen_knob_sections, c), k_gen_knob_sections);
             const QString led = image(size_name("leds", r.w, r.h, r.color), look.led_ring(r.w, c), 24);
+            const int tw = r.text_w ? r.text_w : r.w + 20;
             line(QString("<%1 id=\"%2\" type=\"%3\">%4%5<bitmap kimage=\"%6\" limage=\"%7\"/>%8</%1>")
                      .arg(el, r.id, r.type ? r.type : "SIMPLE", pos(r, false),
-                          text(r, -10, r.h, r.w + 20, 16, "tc", " font=\"F_SMALL\""), knob, led,
+                          text(r, -(tw - r.w) / 2, r.h, tw, 16, "tc", " font=\"F_SMALL\""), knob, led,
                           focus(r.w, r.h)));
             break;
         }
@@ -310,14 +352,18 @@ private:
         {
             const QString img =
                 image(size_name("radio", r.w, r.h, r.color), look.checkbox(r.w, r.h, c, true), 6);
+            QStringList entries;
+            if (r.items)
+                entries = QString::fromUtf8(r.items).split('|');
+            else
+                for (const char* n : {"One", "Two", "Three"})
+                    entries << QString("%1_%2=%3").arg(r.id).arg(entries.size() + 1).arg(n);
             QString items;
-            const char* names[] = {"One", "Two", "Three"};
-            for (int i = 0; i < 3; i++)
-                items += QString("<item id=\"%1_%2\" x=\"0\" y=\"%3\" value=\"%4\" color=\"C_TEXT\"/>")
-                             .arg(r.id)
-                             .arg(i + 1)
+            for (int i = 0; i < entries.size(); i++)
+                items += QString("<item id=\"%1\" x=\"0\" y=\"%2\" value=\"%3\" color=\"C_TEXT\"/>")
+                             .arg(entries[i].section('=', 0, 0))
                              .arg(i * (r.h + 6))
-                             .arg(names[i]);
+                             .arg(esc(entries[i].section('=', 1)));
             line(QString("<radiogroup id=\"%1\">%2<text value=\"%3\" x=\"0\" y=\"-16\" w=\"80\" h=\"14\" "
                          "color=\"C_TEXT\" align=\"tl\"/><bitmap item=\"%4\"/>%5</radiogroup>")
                      .arg(r.id, pos(r, false), esc(r.text), img, items));

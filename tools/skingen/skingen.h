@@ -15,7 +15,8 @@ enum teGenKind
     GEN_FRAME,     // gradient box with a child caption label
     GEN_BUTTON,    // strip of 3 per image state (normal, hovered, held); type: caption font
     GEN_NAVBUTTON, // one face picture, stretched
-    GEN_LAMP,      // strip of one section per state (states, default 2: off, on)
+    GEN_LAMP,      // strip of one section per state (states, default 2: off, on); type: one letter
+                   // per state, L lit in the colour, G green, R red, A amber, O off
     GEN_CHECKBOX,  // strip of 6: off normal/hovered/held, on normal/hovered/held
     GEN_DISPLAY,   // type: font (default HBGUI_MONOFONT); states: characters (default 12)
     GEN_KNOB,      // knob strip (pointer sweep) and LED ring strip of 24
@@ -25,7 +26,7 @@ enum teGenKind
     GEN_SLIDER,  // rail strip of 2 and thumb strip of 2; type "vert" or "horz"
     GEN_COMBO,   // arrow strip of 7
     GEN_LISTBOX, // list with the arrow strip as its scroll strip
-    GEN_RADIO,   // group of three items, item strip of 6
+    GEN_RADIO,   // group of items (items, default three), item strip of 6
     GEN_METER,   // two vertical bars: bar strip of 6, over strip of 6; colour: of the scale (0: C_TEXT)
     GEN_KPGRAPH,
     GEN_DYNGRAPH,
@@ -45,6 +46,9 @@ struct tsGenRow
     QRgb color;       // main colour of the widget's pictures; of the text for labels and displays
     const char* type; // ring type, combo or list type, slider direction, meter style, font; may be null
     int states = 0;   // image states of buttons and lamps, characters of displays; 0: the kind's default
+    int text_w = 0;   // width of the caption box of lamps, check boxes and knobs; 0: the kind's default
+    // Radio items, "ID=caption" separated by '|', stacked downwards; null: three of the group's name.
+    const char* items = nullptr;
 };
 
 // Rows written inside a skin container (or at the top level when container is null).

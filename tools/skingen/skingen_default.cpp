@@ -3,6 +3,9 @@
 #include "skingen.h"
 #include "skingen_palette.h"
 
+#include <QList>
+#include <vector>
+
 namespace
 {
 // The window: a 720p front panel, which fits a 1366 x 768 screen at scale 1.
@@ -134,31 +137,20 @@ const tsGenRow k_main_deco[] = {
     {                                                                                                        \
         GEN_LABEL, "TITLE", k_title_x, k_title_y, 320, 22, text, k_pal_text, "F_HEAD"                        \
     }
-const tsGenRow k_inp_deco[] = {KX_PAGE_TITLE("INPUT")};
 const tsGenRow k_peq_deco[] = {KX_PAGE_TITLE("PARAMETRIC EQUALISER")};
 const tsGenRow k_comp_deco[] = {KX_PAGE_TITLE("AGC AND MULTIBAND COMPRESSOR")};
 const tsGenRow k_lim_deco[] = {KX_PAGE_TITLE("MULTIBAND LIMITER")};
-const tsGenRow k_out_deco[] = {KX_PAGE_TITLE("OUTPUT")};
-const tsGenRow k_sys_deco[] = {KX_PAGE_TITLE("SYSTEM")};
-const tsGenRow k_test_deco[] = {KX_PAGE_TITLE("FACTORY TEST A")};
-const tsGenRow k_testb_deco[] = {KX_PAGE_TITLE("FACTORY TEST B")};
-const tsGenRow k_testc_deco[] = {KX_PAGE_TITLE("FACTORY TEST C")};
 #undef KX_PAGE_TITLE
 
 #define KX_ROWS(a) a, int(sizeof(a) / sizeof(a[0]))
-// Page containers (decoration) and, after them, each page's top-level controls.
+// Page containers (decoration) and, after them, each page's top-level controls; the Input,
+// output, System and test pages follow from skingen_pages.cpp.
 const tsGenGroup k_groups[] = {
     {nullptr, KX_ROWS(k_main_rows)},
     {"MAIN_FREE_DRAW", KX_ROWS(k_main_deco)},
-    {"CNTRL_INP_FREE_DRAW", KX_ROWS(k_inp_deco)},
     {"CNTRL_PEQ_FREE_DRAW", KX_ROWS(k_peq_deco)},
     {"CNTRL_COMP_FREE_DRAW", KX_ROWS(k_comp_deco)},
     {"CNTRL_LIMITERS_FREE_DRAW", KX_ROWS(k_lim_deco)},
-    {"CNTRL_FMP_FREE_DRAW", KX_ROWS(k_out_deco)},
-    {"CNTRL_SYS_FREE_DRAW", KX_ROWS(k_sys_deco)},
-    {"CNTRL_TEST_FREE_DRAW", KX_ROWS(k_test_deco)},
-    {"CNTRL_TESTB_FREE_DRAW", KX_ROWS(k_testb_deco)},
-    {"CNTRL_TESTC_FREE_DRAW", KX_ROWS(k_testc_deco)},
 };
 
 // Colours the pages look up by name.
@@ -190,7 +182,19 @@ const tsGenLayout k_default = {
 #undef KX_ROWS
 } // namespace
 
+QList<tsGenGroup> gen_default_page_groups();
+
 const tsGenLayout& gen_default_layout()
 {
-    return k_default;
+    static tsGenLayout layout = k_default;
+    static std::vector<tsGenGroup> groups;
+    if (groups.empty())
+    {
+        groups.assign(k_groups, k_groups + sizeof(k_groups) / sizeof(k_groups[0]));
+        for (const tsGenGroup& g : gen_default_page_groups())
+            groups.push_back(g);
+        layout.groups = groups.data();
+        layout.group_count = int(groups.size());
+    }
+    return layout;
 }

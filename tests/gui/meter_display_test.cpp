@@ -1,0 +1,107 @@
+// Meter blocks from the simulated processor on the Main page of the built-in skin (loopback,
+// 127.0.48.x): the meters show their bytes of the block, and leaving the on-line state clears them.
+#include "shell_fixture.h"
+
+#include "gui/tc_main_hooks.h"
+#include "link/tc_device_rec.h"
+#include "link/tc_link_env.h"
+#include "link/tc_meter_iface.h"
+#include "pages/tc_kp8_bench.h"
+#include "skin/tc_gui_meter.h"
+
+#include "kx_sim.h"
+
+#include <QTest>
+
+namespace
+{
+class MeterDisplayTest : public ShellTest
+{
+protected:
+    std::unique_ptr<kxsim::Simulator> sim;
+    std::unique_ptr<KP8Widget> w;
+
+    void TearDown() override
+    {
+        if (w) w->close();
+        w.reset();
+        if (sim) sim->stop();
+        ShellTest::TearDown();
+    }
+
+    // On line with a device record "Sim" at the address, meters over TCP.
+    void open(const char* address)
+    {
+        main_install_hooks();
+        kxsim::Config c;
+        c.address = address;
+        c.port = kxsim::kDefaultPort;
+        c.meter_interval_ms = 0;
+        sim.reset(new kxsim::Simulator(c));
+        ASSERT_TRUE(sim->start()) << address;
+        QDir().mkpath(data_dir() + "/maps");
+        {
+            QDir maps(data_dir() + "/maps");
+            g_maps_dir = &maps;
+            tcDeviceRec rec("Sim");
+            rec.ip = tcString(address);
+            rec.save_ip();
+            g_maps_dir = nullptr;
+        }
+        ASSERT_TRUE(write_bytes(data_dir() + "/kx48pro.ini",
+                                "<INI><OPTIONS ONLINE=\"1\" TCPMETERS=\"1\"/><DEVICE name=\"Sim\"/></INI>"));
+        w.reset(new KP8Widget);
+        w->command_line = args();
+        w->setup();
+        tcKpWidget::publish(w.get());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->conn_state == 3; }, 6000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sim->frames(kxsim::kMsgTcpMeterReq).empty(); }, 3000));
+    }
+
+    tcGuiMeter* meter(int id)
+    {
+        tcControlGroup* main = w->kp_bench ? w->kp_bench->page_main : nullptr;
+        auto* m = main ? static_cast<tcGuiMeter*>(main->find_control(id, GUI_TYPE_METER)) : nullptr;
+        EXPECT_NE(m, nullptr) << id;
+        return m;
+    }
+    std::vector<int> shown(int id)
+    {
+        tcGuiMeter* m = meter(id);
+        return m ? std::vector<int>{m->level[0], m->level[1], m->peak[0], m->peak[1]} : std::vector<int>{};
+    }
+};
+} // namespace
+
+TEST_F(MeterDisplayTest, MainMetersFollowTheProcessorsBlocksAndClearOffLine)
+{
+    open("127.0.48.1");
+    // The data bytes after the 18-byte header; offsets below count from the block's start.
+    std::vector<u8> data(598, 0);
+    auto at = [&](int offset) -> u8& { return data[offset - 18]; };
+    const u8 in[] = {201, 202, 203, 204}, tx[] = {150, 151, 152, 153}, aes[] = {90, 91, 92, 93},
+             in2[] = {60, 61, 62, 63};
+    for (int i = 0; i < 4; i++)
+    {
+        at(44 + i) = in[i];
+        at(54 + i) = tx[i];
+        at(107 + i) = aes[i];
+        at(111 + i) = in2[i];
+    }
+    at(73) = 40;
+    at(75) = 41;
+    at(105) = 99; // read only with BS412 on
+    sim->set_meter_data(data);
+    ASSERT_TRUE(sim->send_tcp_meter_block(g_meter_iface->seq.load()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(1010) == std::vector<int>(in, in + 4); }, 3000));
+    EXPECT_EQ(shown(1014), std::vector<int>(tx, tx + 4));
+    EXPECT_EQ(shown(1015), std::vector<int>(aes, aes + 4));
+    EXPECT_EQ(shown(1011), std::vector<int>(in2, in2 + 4));
+    EXPECT_EQ(shown(1012), (std::vector<int>{40, 41, 0, 0}));
+
+    // The processor goes away: the meters fall back to their cleared values.
+    sim->stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->conn_state != 3; }, 5000));
+    EXPECT_EQ(shown(1010), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(shown(1012), (std::vector<int>{255, 255, 0, 0}));
+}
