@@ -8,6 +8,7 @@
 #include "gui/tc_splash.h"
 #include "link/idd_orvn_locator.h"
 #include "link/tc_kp_locator_client.h"
+#include "gui/tc_shell_presets.h"
 #include "link/tc_device_list.h"
 #include "link/tc_device_rec.h"
 #include "link/tc_file_downloader.h"
@@ -279,7 +280,7 @@ void tcKpWidget::create_process_objects()
     g_globals = new GLOBALS(&tcKpWidget::globals_changed_cb);
     g_globals->build();
     g_live_settings = new tcLiveSettings(8, &tcKpWidget::settings_changed_cb);
-    // g_qsave: quick-save A/B comes with the preset library.
+    shell_presets_setup(); // g_qsave on the presets folder
     g_meter_iface = new METERIFACE(this, nullptr);
     conn_state = 0;
     g_device_list = new tcDeviceList; // lists g_maps_dir, set above
@@ -378,7 +379,7 @@ void tcKpWidget::shutdown_objects()
     delete_cleared(animate_timer);
     delete_cleared(ping_timer);
     delete_cleared(crc_timer);
-    // g_preset_take_dlg: the take dialog comes with the preset commands.
+    shell_presets_close(); // the take dialog, then g_qsave
     delete_cleared(popup_menu);
     act_about = act_choose_skin = act_exit = act_devices = act_online = act_fppasswd = act_password = nullptr;
     act_version = act_swup = act_lbn = act_reboot = act_take = act_library = act_save = nullptr;
@@ -395,7 +396,6 @@ void tcKpWidget::shutdown_objects()
         delete m;
     }
 
-    // g_qsave: deleted here once the quick-save exists.
     delete_cleared(g_live_settings);
     delete_cleared(g_map_settings_dirty);
     delete_cleared(g_gui_settings_dirty);
