@@ -1,6 +1,6 @@
 // Meter blocks from the simulated processor on the Main page of the built-in skin (loopback,
 // 127.0.48.x): the meters show their bytes of the block, and leaving the on-line state clears them.
-#include "shell_fixture.h"
+#include "sim_window_fixture.h"
 
 #include "gui/tc_main_hooks.h"
 #include "link/tc_device_rec.h"
@@ -30,46 +30,13 @@ public:
     }
 };
 
-class MeterDisplayTest : public ShellTest
+class MeterDisplayTest : public tcSimWindowTest<MeterWindow>
 {
 protected:
-    std::unique_ptr<kxsim::Simulator> sim;
-    std::unique_ptr<MeterWindow> w;
-
-    void TearDown() override
-    {
-        if (w) w->close();
-        w.reset();
-        if (sim) sim->stop();
-        ShellTest::TearDown();
-    }
-
-    // On line with a device record "Sim" at the address, meters over TCP.
+    // On line with meters over TCP, and the meters requested.
     void open(const char* address)
     {
-        main_install_hooks();
-        kxsim::Config c;
-        c.address = address;
-        c.port = kxsim::kDefaultPort;
-        c.meter_interval_ms = 0;
-        sim.reset(new kxsim::Simulator(c));
-        ASSERT_TRUE(sim->start()) << address;
-        QDir().mkpath(data_dir() + "/maps");
-        {
-            QDir maps(data_dir() + "/maps");
-            g_maps_dir = &maps;
-            tcDeviceRec rec("Sim");
-            rec.ip = tcString(address);
-            rec.save_ip();
-            g_maps_dir = nullptr;
-        }
-        ASSERT_TRUE(write_bytes(data_dir() + "/kx48pro.ini",
-                                "<INI><OPTIONS ONLINE=\"1\" TCPMETERS=\"1\"/><DEVICE name=\"Sim\"/></INI>"));
-        w.reset(new MeterWindow);
-        w->command_line = args();
-        w->setup();
-        tcKpWidget::publish(w.get());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w->conn_state == 3; }, 6000));
+        open_online(address, " TCPMETERS=\"1\"");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !sim->frames(kxsim::kMsgTcpMeterReq).empty(); }, 3000));
     }
 
