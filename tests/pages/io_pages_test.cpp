@@ -446,10 +446,65 @@ TEST(IoPages, ScreenshotsAtScale1)
         const int cx = strip->section_w() / 2, cy = strip->section_h() / 2;
         EXPECT_EQ(img.pixel(o->x + cx, o->y + cy), strip_pixel(strip, p.section, cx, cy));
     }
+    // At scale 2 too, for a look (the toolkit's scaled drawing is tested with the skin).
+    w.bench->set_scale(2.0f, 2.0f);
+    for (const auto& p : pages)
+    {
+        w.bench->set_page(p.page);
+        QImage img(w.bench->bench_width * 2, w.bench->bench_height * 2, QImage::Format_RGB32);
+        QPainter painter(&img);
+        QRect area(0, 0, img.width(), img.height());
+        w.bench->paint(&painter, area);
+        painter.end();
+        EXPECT_TRUE(img.save(QString(KX_BINARY_DIR) + "/pages_" + p.name + "_s2.png"));
+    }
+    w.bench->set_scale(1.0f, 1.0f);
+
     // Texts the pages set themselves.
     EXPECT_EQ(w.bench->page_input->find_control(2024)->text, "S u m   F r e q.");
     EXPECT_EQ(w.bench->page_input->find_control(2030)->text, "Analog (active)");
     EXPECT_EQ(w.bench->page_system->find_control(9008)->text, "Temp. 50.1 C");
     EXPECT_EQ(w.bench->page_fm_plex->find_control(11522)->text, "Real Rate: AES: 44.1 kHz");
     EXPECT_EQ(combo_text(w.bench->page_fm_plex, 11529), "OFF");
+}
+
+// Each page's controls lie in the page area and do not cover one another, in each of the modes
+// that show other controls (those that stand in for one another share a place).
+TEST(IoPages, ShownControlsFitThePageAreaWithoutOverlap)
+{
+    tcDefaultSkinWorld w(true);
+    w.build();
+    const QRect page_area(604, 108, 484, 600);
+    const struct
+    {
+        int page;
+        u16 setting;
+        u32 value;
+    } modes[] = {
+        {4, VALUE_ID_INPUT_SRC, 0}, {4, VALUE_ID_INPUT_SRC, 1}, {6, VALUE_ID_FM_DIGITAL, 0},
+        {6, VALUE_ID_FM_DIGITAL, 1}, {0, 0, 0}, {7, 0, 0}, {8, 0, 0}, {9, 0, 0},
+    };
+    for (const auto& m : modes)
+    {
+        SCOPED_TRACE(m.page * 10 + (int)m.value);
+        if (m.setting) w.settings()->set_int(m.setting, m.value, CHANGE_SRC_DEVICE);
+        w.bench->set_page(m.page);
+        w.bench->page_by_number(m.page)->refresh_all();
+        QList<const tsControlEntry*> shown;
+        for (const tsControlEntry& e : w.bench->page_by_number(m.page)->control_list)
+            if (e.widget && e.widget->visible && e.ctrl_id != 0 && e.widget->type_code != GUI_TYPE_RADIOGROUP)
+                shown << &e;
+        ASSERT_GT(shown.size(), 5);
+        for (int i = 0; i < shown.size(); i++)
+        {
+            const tcGuiObject* a = shown[i]->widget;
+            EXPECT_TRUE(page_area.contains(QRect(a->x, a->y, a->w, a->h))) << shown[i]->name.buf;
+            for (int j = i + 1; j < shown.size(); j++)
+            {
+                const tcGuiObject* b = shown[j]->widget;
+                EXPECT_FALSE(QRect(a->x, a->y, a->w, a->h).intersects(QRect(b->x, b->y, b->w, b->h)))
+                    << shown[i]->name.buf << " and " << shown[j]->name.buf;
+            }
+        }
+    }
 }
