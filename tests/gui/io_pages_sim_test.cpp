@@ -112,6 +112,7 @@ TEST_F(IoPagesSimTest, OutputBasebandModeAndBs412Level)
     p->on_checkbox(11530, 1);
     p->on_combo_text(11529, "2");
     ASSERT_TRUE(sync());
-    EXPECT_EQ(items_since(from), (std::vector<std::pair<uint16_t, uint32_t>>{
-                                     {VALUE_ID_FM_BS412_I, 1}, {VALUE_ID_FM_BS412_L, kxsim::float_bits(2.0f)}}));
+    EXPECT_EQ(items_since(from),
+              (std::vector<std::pair<uint16_t, uint32_t>>{{VALUE_ID_FM_BS412_I, 1},
+                                                          {VALUE_ID_FM_BS412_L, kxsim::float_bits(2.0f)}}));
 }

@@ -13,8 +13,7 @@
 
 #include <QTest>
 
-template <class Window>
-class tcSimWindowTest : public ShellTest
+template <class Window> class tcSimWindowTest : public ShellTest
 {
 protected:
     std::unique_ptr<kxsim::Simulator> sim;
@@ -48,10 +47,9 @@ protected:
             rec.save_ip();
             g_maps_dir = nullptr;
         }
-        ASSERT_TRUE(write_bytes(data_dir() + "/kx48pro.ini",
-                                QString("<INI><OPTIONS ONLINE=\"1\"%1/><DEVICE name=\"Sim\"/></INI>")
-                                    .arg(options)
-                                    .toUtf8()));
+        ASSERT_TRUE(write_bytes(
+            data_dir() + "/kx48pro.ini",
+            QString("<INI><OPTIONS ONLINE=\"1\"%1/><DEVICE name=\"Sim\"/></INI>").arg(options).toUtf8()));
         w.reset(new Window);
         w->command_line = args();
         w->setup();

@@ -64,15 +64,15 @@ TEST(InputPage, SourceChoiceShowsOnlyTheChosenGainsAndWritesOnce)
     const struct
     {
         int group, item;
-        u32 src, dig;         // the stored values afterwards
-        int writes;           // edits the choice makes
-        bool ana, aes, orvn;  // the gains shown
+        u32 src, dig;        // the stored values afterwards
+        int writes;          // edits the choice makes
+        bool ana, aes, orvn; // the gains shown
     } rows[] = {
-        {2002, 2004, 1, 0, 1, false, true, false},  // digital, AES
-        {2005, 2007, 1, 1, 1, false, false, true},  // Orvanet
-        {2005, 2007, 1, 1, 0, false, false, true},  // the item already chosen
-        {2002, 2003, 0, 1, 1, true, false, false},  // analog
-        {2002, 2006, 0, 1, 0, true, false, false},  // not an item of that group
+        {2002, 2004, 1, 0, 1, false, true, false}, // digital, AES
+        {2005, 2007, 1, 1, 1, false, false, true}, // Orvanet
+        {2005, 2007, 1, 1, 0, false, false, true}, // the item already chosen
+        {2002, 2003, 0, 1, 1, true, false, false}, // analog
+        {2002, 2006, 0, 1, 0, true, false, false}, // not an item of that group
     };
     for (const auto& r : rows)
     {
@@ -85,7 +85,10 @@ TEST(InputPage, SourceChoiceShowsOnlyTheChosenGainsAndWritesOnce)
         EXPECT_EQ(w.settings()->get_int(VALUE_ID_INPUT_DIG), r.dig);
         const std::vector<tsChange> changes = tcChangeLog::take();
         ASSERT_EQ((int)changes.size(), r.writes);
-        if (r.writes) EXPECT_EQ(changes[0], edit(r.group == 2002 ? VALUE_ID_INPUT_SRC : VALUE_ID_INPUT_DIG));
+        if (r.writes)
+        {
+            EXPECT_EQ(changes[0], edit(r.group == 2002 ? VALUE_ID_INPUT_SRC : VALUE_ID_INPUT_DIG));
+        }
         for (int id : {2008, 2009, 2010, 2011})
             EXPECT_EQ(visible(p, id), r.ana) << id;
         for (int id : {2012, 2013, 2014, 2015})
@@ -131,14 +134,16 @@ TEST(OutputPage, DigitalModeShowsTheAesOrTheBasebandControls)
     const struct
     {
         bool from_device;
-        int item;  // the radio item clicked, or
-        u32 mode;  // the mode the processor sends
+        int item; // the radio item clicked, or
+        u32 mode; // the mode the processor sends
         u32 stored;
-        bool aes;  // the AES options shown, else the baseband gain
+        bool aes; // the AES options shown, else the baseband gain
     } rows[] = {
-        {false, 11533, 0, 1, false}, {false, 11534, 0, 0, true},
+        {false, 11533, 0, 1, false},
+        {false, 11534, 0, 0, true},
         // Every mode but AES reads as baseband 192.
-        {true, 0, 2, 2, false},      {true, 0, 0, 0, true},
+        {true, 0, 2, 2, false},
+        {true, 0, 0, 0, true},
     };
     for (const auto& r : rows)
     {
@@ -306,8 +311,8 @@ TEST(SystemPage, FollowSwitchAndMeterModeAndButtons)
         int ctrl;
         void (tcControlGroup::*signal)();
     } buttons[] = {
-        {9003, &tcControlGroup::sig_password},   {9004, &tcControlGroup::sig_fppasswd},
-        {9005, &tcControlGroup::sig_gui_access}, {9006, &tcControlGroup::sig_gui_lock},
+        {9003, &tcControlGroup::sig_password},    {9004, &tcControlGroup::sig_fppasswd},
+        {9005, &tcControlGroup::sig_gui_access},  {9006, &tcControlGroup::sig_gui_lock},
         {9007, &tcControlGroup::sig_choose_skin},
     };
     for (const auto& b : buttons)
@@ -329,7 +334,9 @@ TEST(TestPages, ShownOnlyWithTheFactorySwitch)
         {
             p->show_group(true);
             EXPECT_EQ(p->shown, factory);
-            EXPECT_EQ(visible(p, p == w.bench->page_test ? 4013 : p == w.bench->page_test_b ? 13010 : 14002),
+            EXPECT_EQ(visible(p, p == w.bench->page_test     ? 4013
+                                 : p == w.bench->page_test_b ? 13010
+                                                             : 14002),
                       factory);
             p->show_group(false);
         }
@@ -346,14 +353,14 @@ TEST(TestPages, OscillatorPhasesStepAndTypeInHexadecimal)
     {
         int ctrl;
         u32 start;
-        int step;          // or, when text is given, typed
+        int step; // or, when text is given, typed
         const char* text;
         u32 stored;
         const char* shown;
     } rows[] = {
-        {14020, 0, -1, nullptr, 0, "0"},        {14020, 4095, 1, nullptr, 4095, "fff"},
-        {14020, 16, -1, nullptr, 15, "f"},      {14021, 0, 0, "ff", 255, "ff"},
-        {14021, 7, 0, "0x1A", 26, "1a"},        {14021, 9, 0, "zz", 0, "0"},
+        {14020, 0, -1, nullptr, 0, "0"},         {14020, 4095, 1, nullptr, 4095, "fff"},
+        {14020, 16, -1, nullptr, 15, "f"},       {14021, 0, 0, "ff", 255, "ff"},
+        {14021, 7, 0, "0x1A", 26, "1a"},         {14021, 9, 0, "zz", 0, "0"},
         {14021, 0, 0, "fffffffff", 4095, "fff"},
     };
     for (const auto& r : rows)
@@ -393,7 +400,8 @@ TEST(IoPages, RefreshesAndPageSwitchesWriteNothing)
         w.bench->set_page(page);
         tcControlGroup* p = w.bench->page_by_number(page);
         p->refresh_all();
-        for (u16 id : {VALUE_ID_INPUT_SRC, VALUE_ID_FM_DIGITAL, VALUE_ID_FM_BS412_I, VALUE_ID_FM_DIGITAL_GAIN})
+        for (u16 id :
+             {VALUE_ID_INPUT_SRC, VALUE_ID_FM_DIGITAL, VALUE_ID_FM_BS412_I, VALUE_ID_FM_DIGITAL_GAIN})
             w.bench->broadcast_setting_changed(id, 0);
         for (u16 id : {GLOBAL_ID_FM_AES_DEEMPH, GLOBAL_ID_SYS_FOLLOW, GLOBAL_ID_TEST_FREQ})
             w.bench->broadcast_global_changed(id);
@@ -428,7 +436,7 @@ TEST(IoPages, ScreenshotsAtScale1)
         int check_id; // a check box or lamp whose picture is checked at its centre
         int section;  // of its strip
     } pages[] = {
-        {4, "input", 2022, 3}, {6, "output", 11527, 3}, {0, "system", 9008, 1},
+        {4, "input", 2022, 3},  {6, "output", 11527, 3}, {0, "system", 9008, 1},
         {7, "test_a", 4004, 0}, {8, "test_b", 13002, 0}, {9, "test_c", 14012, 3},
     };
     for (const auto& p : pages)
@@ -481,8 +489,14 @@ TEST(IoPages, ShownControlsFitThePageAreaWithoutOverlap)
         u16 setting;
         u32 value;
     } modes[] = {
-        {4, VALUE_ID_INPUT_SRC, 0}, {4, VALUE_ID_INPUT_SRC, 1}, {6, VALUE_ID_FM_DIGITAL, 0},
-        {6, VALUE_ID_FM_DIGITAL, 1}, {0, 0, 0}, {7, 0, 0}, {8, 0, 0}, {9, 0, 0},
+        {4, VALUE_ID_INPUT_SRC, 0},
+        {4, VALUE_ID_INPUT_SRC, 1},
+        {6, VALUE_ID_FM_DIGITAL, 0},
+        {6, VALUE_ID_FM_DIGITAL, 1},
+        {0, 0, 0},
+        {7, 0, 0},
+        {8, 0, 0},
+        {9, 0, 0},
     };
     for (const auto& m : modes)
     {
