@@ -522,3 +522,54 @@ TEST(IoPages, ShownControlsFitThePageAreaWithoutOverlap)
         }
     }
 }
+
+// Every row the pages bind finds its widget, of the kind the row drives, in the default skin.
+TEST(IoPages, DefaultSkinHoldsEveryBoundControl)
+{
+    tcDefaultSkinWorld w(true);
+    w.build();
+    for (tcControlGroup* p : {w.bench->page_input, w.bench->page_fm_plex, w.bench->page_system,
+                              w.bench->page_test, w.bench->page_test_b, w.bench->page_test_c})
+    {
+        SCOPED_TRACE(p->name.buf);
+        for (const tsSwitchBinding* r : p->switch_map)
+            EXPECT_TRUE(p->find_control(r->ctrl_id, GUI_TYPE_CHECKBOX)) << r->ctrl_id;
+        for (const tsComboBinding* r : p->combo_map)
+            EXPECT_TRUE(p->find_control(r->ctrl_id, GUI_TYPE_COMBO)) << r->ctrl_id;
+        for (const tsKnobBinding* r : p->knob_map)
+        {
+            EXPECT_TRUE(p->find_control(r->knob_ctrl_id, GUI_TYPE_KNOB)) << r->knob_ctrl_id;
+            EXPECT_TRUE(p->find_control(r->display_ctrl_id, GUI_TYPE_DISPLAY)) << r->display_ctrl_id;
+        }
+    }
+    // The controls the pages drive by their own code.
+    const struct
+    {
+        tcControlGroup* page;
+        int ctrl_id, type;
+    } own[] = {
+        {w.bench->page_input, 2002, GUI_TYPE_RADIOGROUP},
+        {w.bench->page_input, 2003, GUI_TYPE_RADIOITEM},
+        {w.bench->page_input, 2004, GUI_TYPE_RADIOITEM},
+        {w.bench->page_input, 2005, GUI_TYPE_RADIOGROUP},
+        {w.bench->page_input, 2006, GUI_TYPE_RADIOITEM},
+        {w.bench->page_input, 2007, GUI_TYPE_RADIOITEM},
+        {w.bench->page_input, 2030, GUI_TYPE_LAMP},
+        {w.bench->page_input, 2031, GUI_TYPE_LAMP},
+        {w.bench->page_fm_plex, 11532, GUI_TYPE_RADIOGROUP},
+        {w.bench->page_fm_plex, 11533, GUI_TYPE_RADIOITEM},
+        {w.bench->page_fm_plex, 11534, GUI_TYPE_RADIOITEM},
+        {w.bench->page_fm_plex, 11522, GUI_TYPE_LABEL},
+        {w.bench->page_system, 9002, GUI_TYPE_CHECKBOX},
+        {w.bench->page_system, 9009, GUI_TYPE_CHECKBOX},
+    };
+    for (const auto& o : own)
+        EXPECT_TRUE(o.page->find_control(o.ctrl_id, o.type)) << o.ctrl_id;
+    for (int id = 9003; id <= 9007; id++)
+        EXPECT_TRUE(w.bench->page_system->find_control(id, GUI_TYPE_BUTTON)) << id;
+    for (int id : {9008, 9010, 9011, 9012, 9013, 9014, 9015})
+        EXPECT_TRUE(w.bench->page_system->find_control(id, GUI_TYPE_LAMP)) << id;
+    for (const char* c : {"CNTRL_INP_FREE_DRAW", "CNTRL_FMP_FREE_DRAW", "CNTRL_SYS_FREE_DRAW",
+                          "CNTRL_TEST_FREE_DRAW", "CNTRL_TESTB_FREE_DRAW", "CNTRL_TESTC_FREE_DRAW"})
+        EXPECT_GT(w.bench->find_container(c)->members.count(), 1) << c;
+}
