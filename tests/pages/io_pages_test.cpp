@@ -369,6 +369,7 @@ TEST(TestPages, OscillatorPhasesStepAndTypeInHexadecimal)
         const u16 id = r.ctrl == 14020 ? VALUE_ID_DSB_OSC_PHASE : VALUE_ID_SSB_OSC_PHASE;
         w.settings()->set_int(id, r.start, CHANGE_SRC_DEVICE);
         w.bench->broadcast_setting_changed(id, 0);
+        EXPECT_EQ(combo_text(p, r.ctrl), QString::number(r.start, 16));
         tcChangeLog::take();
         if (r.text)
             p->on_combo_text(r.ctrl, r.text);
