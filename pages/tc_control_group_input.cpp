@@ -67,9 +67,18 @@ const tcControlGuardLogicalAnd k_aes(&k_source_digital, &k_digital_aes);
 const tcControlGuardLogicalAnd k_orvn(&k_source_digital, &k_digital_orvn);
 
 const tsGuardBinding k_show[] = {
-    {2008, &k_source_analog}, {2009, &k_source_analog}, {2010, &k_source_analog}, {2011, &k_source_analog},
-    {2012, &k_aes},           {2013, &k_aes},           {2014, &k_aes},           {2015, &k_aes},
-    {2016, &k_orvn},          {2017, &k_orvn},          {2018, &k_orvn},          {2019, &k_orvn},
+    {2008, &k_source_analog},
+    {2009, &k_source_analog},
+    {2010, &k_source_analog},
+    {2011, &k_source_analog},
+    {2012, &k_aes},
+    {2013, &k_aes},
+    {2014, &k_aes},
+    {2015, &k_aes},
+    {2016, &k_orvn},
+    {2017, &k_orvn},
+    {2018, &k_orvn},
+    {2019, &k_orvn},
     {-1, nullptr},
 };
 

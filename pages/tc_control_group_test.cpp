@@ -385,6 +385,13 @@ void tcControlGroupTest_c::refresh_combos()
         set_combo_text(id, QString::number(live->get_int(phase_setting(id)), 16));
 }
 
+// A phase from the processor reads in hexadecimal as well.
+void tcControlGroupTest_c::on_setting_changed(u16 id, u16 live_slot)
+{
+    tcControlGroup::on_setting_changed(id, live_slot);
+    if (id == VALUE_ID_DSB_OSC_PHASE || id == VALUE_ID_SSB_OSC_PHASE) refresh_combos();
+}
+
 void tcControlGroupTest_c::on_combo_select(int ctrl_id, int step)
 {
     const u16 id = phase_setting(ctrl_id);

@@ -45,6 +45,7 @@ public:
 
     // The oscillator phases read in lowercase hexadecimal.
     void refresh_combos() override;
+    void on_setting_changed(u16 id, u16 live_slot) override;
     // A phase steps by the step, never below 0.
     void on_combo_select(int ctrl_id, int step) override;
     // A phase is typed in hexadecimal.

@@ -1,13 +1,16 @@
 // Meter blocks from the simulated processor on the Main page of the built-in skin (loopback,
 // 127.0.48.x): the meters show their bytes of the block, and leaving the on-line state clears them.
-#include "shell_fixture.h"
+#include "sim_window_fixture.h"
 
 #include "gui/tc_main_hooks.h"
 #include "link/tc_device_rec.h"
 #include "link/tc_link_env.h"
 #include "link/tc_meter_iface.h"
 #include "pages/tc_kp8_bench.h"
+#include "skin/tc_gui_lamp.h"
 #include "skin/tc_gui_meter.h"
+
+#include <cstring>
 
 #include "kx_sim.h"
 
@@ -15,46 +18,25 @@
 
 namespace
 {
-class MeterDisplayTest : public ShellTest
+// Counts the meter blocks handed to the surface.
+class MeterWindow : public KP8Widget
+{
+public:
+    int blocks = 0;
+    void update_meters(const u8* frame) override
+    {
+        blocks++;
+        KP8Widget::update_meters(frame);
+    }
+};
+
+class MeterDisplayTest : public tcSimWindowTest<MeterWindow>
 {
 protected:
-    std::unique_ptr<kxsim::Simulator> sim;
-    std::unique_ptr<KP8Widget> w;
-
-    void TearDown() override
-    {
-        if (w) w->close();
-        w.reset();
-        if (sim) sim->stop();
-        ShellTest::TearDown();
-    }
-
-    // On line with a device record "Sim" at the address, meters over TCP.
+    // On line with meters over TCP, and the meters requested.
     void open(const char* address)
     {
-        main_install_hooks();
-        kxsim::Config c;
-        c.address = address;
-        c.port = kxsim::kDefaultPort;
-        c.meter_interval_ms = 0;
-        sim.reset(new kxsim::Simulator(c));
-        ASSERT_TRUE(sim->start()) << address;
-        QDir().mkpath(data_dir() + "/maps");
-        {
-            QDir maps(data_dir() + "/maps");
-            g_maps_dir = &maps;
-            tcDeviceRec rec("Sim");
-            rec.ip = tcString(address);
-            rec.save_ip();
-            g_maps_dir = nullptr;
-        }
-        ASSERT_TRUE(write_bytes(data_dir() + "/kx48pro.ini",
-                                "<INI><OPTIONS ONLINE=\"1\" TCPMETERS=\"1\"/><DEVICE name=\"Sim\"/></INI>"));
-        w.reset(new KP8Widget);
-        w->command_line = args();
-        w->setup();
-        tcKpWidget::publish(w.get());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w->conn_state == 3; }, 6000));
+        open_online(address, " TCPMETERS=\"1\"");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !sim->frames(kxsim::kMsgTcpMeterReq).empty(); }, 3000));
     }
 
@@ -64,6 +46,25 @@ protected:
         auto* m = main ? static_cast<tcGuiMeter*>(main->find_control(id, GUI_TYPE_METER)) : nullptr;
         EXPECT_NE(m, nullptr) << id;
         return m;
+    }
+    // One block of these data bytes, sent and handed to the surface.
+    bool send(const std::vector<u8>& data)
+    {
+        const int before = w->blocks;
+        sim->set_meter_data(data);
+        return sim->send_tcp_meter_block(g_meter_iface->seq.load()) &&
+               QTest::qWaitFor([&] { return w->blocks > before; }, 3000);
+    }
+    QString lamp_text(tcControlGroup* page, int id)
+    {
+        tcGuiObject* o = page ? page->find_control(id, GUI_TYPE_LAMP) : nullptr;
+        EXPECT_NE(o, nullptr) << id;
+        return o ? o->text.to_qstring() : QString();
+    }
+    int lamp_state(tcControlGroup* page, int id)
+    {
+        tcGuiObject* o = page ? page->find_control(id, GUI_TYPE_LAMP) : nullptr;
+        return o ? static_cast<tcGuiLamp*>(o)->state : -1;
     }
     std::vector<int> shown(int id)
     {
@@ -104,4 +105,60 @@ TEST_F(MeterDisplayTest, MainMetersFollowTheProcessorsBlocksAndClearOffLine)
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->conn_state != 3; }, 5000));
     EXPECT_EQ(shown(1010), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(shown(1012), (std::vector<int>{255, 255, 0, 0}));
+}
+
+TEST_F(MeterDisplayTest, StatusTextsChangeWithEverySixthBlock)
+{
+    open("127.0.48.2");
+    tcControlGroup* sys = w->kp_bench->page_system;
+    tcControlGroup* input = w->kp_bench->page_input;
+    auto block = [](float temp, u32 host, u8 rate, u8 analog, u8 digital)
+    {
+        std::vector<u8> data(598, 0);
+        std::memcpy(&data[40 - 18], &temp, 4);
+        for (int i = 0; i < 4; i++)
+            data[100 - 18 + i] = (u8)(host >> (8 * i));
+        data[104 - 18] = rate;
+        data[86 - 18] = analog;
+        data[87 - 18] = digital;
+        return data;
+    };
+    const std::vector<u8> warm = block(50.1f, 0x7F000102, 44, 0, 3), cool = block(50.0f, 0, 48, 3, 2);
+
+    // Whatever the count stands at, six blocks bring one redraw.
+    int sent = 0;
+    while (lamp_text(sys, 9008) != "Temp. 50.1 C" && sent < 7)
+    {
+        ASSERT_TRUE(send(warm));
+        sent++;
+    }
+    ASSERT_LE(sent, 6);
+    EXPECT_EQ(lamp_state(sys, 9008), 1);
+    EXPECT_EQ(lamp_text(sys, 9014), "ORVN (host: 127.0.1.2, rate: 44.1 kHz)");
+    EXPECT_EQ(lamp_state(sys, 9014), 0);
+    EXPECT_EQ(lamp_text(sys, 9015), "Digital Output Rate (ORVN: 44.1 kHz)");
+    EXPECT_EQ(w->kp_bench->page_fm_plex->find_control(11522)->text.to_qstring(), "Real Rate: ORVN: 44.1 kHz");
+
+    // The Input page keeps a count of its own; bring it to a redraw of the same block.
+    for (int i = 0; i < 6 && lamp_text(input, 2030) != "Analog (active)"; i++)
+        ASSERT_TRUE(send(warm));
+    EXPECT_EQ(lamp_text(input, 2030), "Analog (active)");
+    EXPECT_EQ(lamp_state(input, 2030), 1);
+    EXPECT_EQ(lamp_text(input, 2031), "Digital");
+    EXPECT_EQ(lamp_state(input, 2031), 0);
+
+    // The System page's count is somewhere in 0..5 now; within six blocks its texts move once.
+    int moved_at = -1;
+    for (int i = 0; i < 6; i++)
+    {
+        ASSERT_TRUE(send(cool));
+        if (moved_at < 0 && lamp_text(sys, 9008) != "Temp. 50.1 C") moved_at = i;
+        // The output page's text has no count.
+        EXPECT_EQ(w->kp_bench->page_fm_plex->find_control(11522)->text.to_qstring(), "Real Rate: AES: 44.1 kHz");
+    }
+    ASSERT_GE(moved_at, 0);
+    EXPECT_EQ(lamp_text(sys, 9008), "Temp. 50.0 C");
+    EXPECT_EQ(lamp_state(sys, 9008), 0);
+    EXPECT_EQ(lamp_text(sys, 9014), "ORVN (not connected)");
+    EXPECT_EQ(lamp_state(sys, 9014), 1);
 }

@@ -64,15 +64,15 @@ TEST(InputPage, SourceChoiceShowsOnlyTheChosenGainsAndWritesOnce)
     const struct
     {
         int group, item;
-        u32 src, dig;         // the stored values afterwards
-        int writes;           // edits the choice makes
-        bool ana, aes, orvn;  // the gains shown
+        u32 src, dig;        // the stored values afterwards
+        int writes;          // edits the choice makes
+        bool ana, aes, orvn; // the gains shown
     } rows[] = {
-        {2002, 2004, 1, 0, 1, false, true, false},  // digital, AES
-        {2005, 2007, 1, 1, 1, false, false, true},  // Orvanet
-        {2005, 2007, 1, 1, 0, false, false, true},  // the item already chosen
-        {2002, 2003, 0, 1, 1, true, false, false},  // analog
-        {2002, 2006, 0, 1, 0, true, false, false},  // not an item of that group
+        {2002, 2004, 1, 0, 1, false, true, false}, // digital, AES
+        {2005, 2007, 1, 1, 1, false, false, true}, // Orvanet
+        {2005, 2007, 1, 1, 0, false, false, true}, // the item already chosen
+        {2002, 2003, 0, 1, 1, true, false, false}, // analog
+        {2002, 2006, 0, 1, 0, true, false, false}, // not an item of that group
     };
     for (const auto& r : rows)
     {
@@ -85,7 +85,10 @@ TEST(InputPage, SourceChoiceShowsOnlyTheChosenGainsAndWritesOnce)
         EXPECT_EQ(w.settings()->get_int(VALUE_ID_INPUT_DIG), r.dig);
         const std::vector<tsChange> changes = tcChangeLog::take();
         ASSERT_EQ((int)changes.size(), r.writes);
-        if (r.writes) EXPECT_EQ(changes[0], edit(r.group == 2002 ? VALUE_ID_INPUT_SRC : VALUE_ID_INPUT_DIG));
+        if (r.writes)
+        {
+            EXPECT_EQ(changes[0], edit(r.group == 2002 ? VALUE_ID_INPUT_SRC : VALUE_ID_INPUT_DIG));
+        }
         for (int id : {2008, 2009, 2010, 2011})
             EXPECT_EQ(visible(p, id), r.ana) << id;
         for (int id : {2012, 2013, 2014, 2015})
@@ -131,14 +134,16 @@ TEST(OutputPage, DigitalModeShowsTheAesOrTheBasebandControls)
     const struct
     {
         bool from_device;
-        int item;  // the radio item clicked, or
-        u32 mode;  // the mode the processor sends
+        int item; // the radio item clicked, or
+        u32 mode; // the mode the processor sends
         u32 stored;
-        bool aes;  // the AES options shown, else the baseband gain
+        bool aes; // the AES options shown, else the baseband gain
     } rows[] = {
-        {false, 11533, 0, 1, false}, {false, 11534, 0, 0, true},
+        {false, 11533, 0, 1, false},
+        {false, 11534, 0, 0, true},
         // Every mode but AES reads as baseband 192.
-        {true, 0, 2, 2, false},      {true, 0, 0, 0, true},
+        {true, 0, 2, 2, false},
+        {true, 0, 0, 0, true},
     };
     for (const auto& r : rows)
     {
@@ -306,8 +311,8 @@ TEST(SystemPage, FollowSwitchAndMeterModeAndButtons)
         int ctrl;
         void (tcControlGroup::*signal)();
     } buttons[] = {
-        {9003, &tcControlGroup::sig_password},   {9004, &tcControlGroup::sig_fppasswd},
-        {9005, &tcControlGroup::sig_gui_access}, {9006, &tcControlGroup::sig_gui_lock},
+        {9003, &tcControlGroup::sig_password},    {9004, &tcControlGroup::sig_fppasswd},
+        {9005, &tcControlGroup::sig_gui_access},  {9006, &tcControlGroup::sig_gui_lock},
         {9007, &tcControlGroup::sig_choose_skin},
     };
     for (const auto& b : buttons)
@@ -329,7 +334,9 @@ TEST(TestPages, ShownOnlyWithTheFactorySwitch)
         {
             p->show_group(true);
             EXPECT_EQ(p->shown, factory);
-            EXPECT_EQ(visible(p, p == w.bench->page_test ? 4013 : p == w.bench->page_test_b ? 13010 : 14002),
+            EXPECT_EQ(visible(p, p == w.bench->page_test     ? 4013
+                                 : p == w.bench->page_test_b ? 13010
+                                                             : 14002),
                       factory);
             p->show_group(false);
         }
@@ -346,14 +353,14 @@ TEST(TestPages, OscillatorPhasesStepAndTypeInHexadecimal)
     {
         int ctrl;
         u32 start;
-        int step;          // or, when text is given, typed
+        int step; // or, when text is given, typed
         const char* text;
         u32 stored;
         const char* shown;
     } rows[] = {
-        {14020, 0, -1, nullptr, 0, "0"},        {14020, 4095, 1, nullptr, 4095, "fff"},
-        {14020, 16, -1, nullptr, 15, "f"},      {14021, 0, 0, "ff", 255, "ff"},
-        {14021, 7, 0, "0x1A", 26, "1a"},        {14021, 9, 0, "zz", 0, "0"},
+        {14020, 0, -1, nullptr, 0, "0"},         {14020, 4095, 1, nullptr, 4095, "fff"},
+        {14020, 16, -1, nullptr, 15, "f"},       {14021, 0, 0, "ff", 255, "ff"},
+        {14021, 7, 0, "0x1A", 26, "1a"},         {14021, 9, 0, "zz", 0, "0"},
         {14021, 0, 0, "fffffffff", 4095, "fff"},
     };
     for (const auto& r : rows)
@@ -362,6 +369,7 @@ TEST(TestPages, OscillatorPhasesStepAndTypeInHexadecimal)
         const u16 id = r.ctrl == 14020 ? VALUE_ID_DSB_OSC_PHASE : VALUE_ID_SSB_OSC_PHASE;
         w.settings()->set_int(id, r.start, CHANGE_SRC_DEVICE);
         w.bench->broadcast_setting_changed(id, 0);
+        EXPECT_EQ(combo_text(p, r.ctrl), QString::number(r.start, 16));
         tcChangeLog::take();
         if (r.text)
             p->on_combo_text(r.ctrl, r.text);
@@ -393,7 +401,8 @@ TEST(IoPages, RefreshesAndPageSwitchesWriteNothing)
         w.bench->set_page(page);
         tcControlGroup* p = w.bench->page_by_number(page);
         p->refresh_all();
-        for (u16 id : {VALUE_ID_INPUT_SRC, VALUE_ID_FM_DIGITAL, VALUE_ID_FM_BS412_I, VALUE_ID_FM_DIGITAL_GAIN})
+        for (u16 id :
+             {VALUE_ID_INPUT_SRC, VALUE_ID_FM_DIGITAL, VALUE_ID_FM_BS412_I, VALUE_ID_FM_DIGITAL_GAIN})
             w.bench->broadcast_setting_changed(id, 0);
         for (u16 id : {GLOBAL_ID_FM_AES_DEEMPH, GLOBAL_ID_SYS_FOLLOW, GLOBAL_ID_TEST_FREQ})
             w.bench->broadcast_global_changed(id);
@@ -428,7 +437,7 @@ TEST(IoPages, ScreenshotsAtScale1)
         int check_id; // a check box or lamp whose picture is checked at its centre
         int section;  // of its strip
     } pages[] = {
-        {4, "input", 2022, 3}, {6, "output", 11527, 3}, {0, "system", 9008, 1},
+        {4, "input", 2022, 3},  {6, "output", 11527, 3}, {0, "system", 9008, 1},
         {7, "test_a", 4004, 0}, {8, "test_b", 13002, 0}, {9, "test_c", 14012, 3},
     };
     for (const auto& p : pages)
@@ -446,10 +455,122 @@ TEST(IoPages, ScreenshotsAtScale1)
         const int cx = strip->section_w() / 2, cy = strip->section_h() / 2;
         EXPECT_EQ(img.pixel(o->x + cx, o->y + cy), strip_pixel(strip, p.section, cx, cy));
     }
+    // At scale 2 too, for a look (the toolkit's scaled drawing is tested with the skin).
+    w.bench->set_scale(2.0f, 2.0f);
+    for (const auto& p : pages)
+    {
+        w.bench->set_page(p.page);
+        QImage img(w.bench->bench_width * 2, w.bench->bench_height * 2, QImage::Format_RGB32);
+        QPainter painter(&img);
+        QRect area(0, 0, img.width(), img.height());
+        w.bench->paint(&painter, area);
+        painter.end();
+        EXPECT_TRUE(img.save(QString(KX_BINARY_DIR) + "/pages_" + p.name + "_s2.png"));
+    }
+    w.bench->set_scale(1.0f, 1.0f);
+
     // Texts the pages set themselves.
     EXPECT_EQ(w.bench->page_input->find_control(2024)->text, "S u m   F r e q.");
     EXPECT_EQ(w.bench->page_input->find_control(2030)->text, "Analog (active)");
     EXPECT_EQ(w.bench->page_system->find_control(9008)->text, "Temp. 50.1 C");
     EXPECT_EQ(w.bench->page_fm_plex->find_control(11522)->text, "Real Rate: AES: 44.1 kHz");
     EXPECT_EQ(combo_text(w.bench->page_fm_plex, 11529), "OFF");
+}
+
+// Each page's controls lie in the page area and do not cover one another, in each of the modes
+// that show other controls (those that stand in for one another share a place).
+TEST(IoPages, ShownControlsFitThePageAreaWithoutOverlap)
+{
+    tcDefaultSkinWorld w(true);
+    w.build();
+    const QRect page_area(604, 108, 484, 600);
+    const struct
+    {
+        int page;
+        u16 setting;
+        u32 value;
+    } modes[] = {
+        {4, VALUE_ID_INPUT_SRC, 0},
+        {4, VALUE_ID_INPUT_SRC, 1},
+        {6, VALUE_ID_FM_DIGITAL, 0},
+        {6, VALUE_ID_FM_DIGITAL, 1},
+        {0, 0, 0},
+        {7, 0, 0},
+        {8, 0, 0},
+        {9, 0, 0},
+    };
+    for (const auto& m : modes)
+    {
+        SCOPED_TRACE(m.page * 10 + (int)m.value);
+        if (m.setting) w.settings()->set_int(m.setting, m.value, CHANGE_SRC_DEVICE);
+        w.bench->set_page(m.page);
+        w.bench->page_by_number(m.page)->refresh_all();
+        QList<const tsControlEntry*> shown;
+        for (const tsControlEntry& e : w.bench->page_by_number(m.page)->control_list)
+            if (e.widget && e.widget->visible && e.ctrl_id != 0 && e.widget->type_code != GUI_TYPE_RADIOGROUP)
+                shown << &e;
+        ASSERT_GT(shown.size(), 5);
+        for (int i = 0; i < shown.size(); i++)
+        {
+            const tcGuiObject* a = shown[i]->widget;
+            EXPECT_TRUE(page_area.contains(QRect(a->x, a->y, a->w, a->h))) << shown[i]->name.buf;
+            for (int j = i + 1; j < shown.size(); j++)
+            {
+                const tcGuiObject* b = shown[j]->widget;
+                EXPECT_FALSE(QRect(a->x, a->y, a->w, a->h).intersects(QRect(b->x, b->y, b->w, b->h)))
+                    << shown[i]->name.buf << " and " << shown[j]->name.buf;
+            }
+        }
+    }
+}
+
+// Every row the pages bind finds its widget, of the kind the row drives, in the default skin.
+TEST(IoPages, DefaultSkinHoldsEveryBoundControl)
+{
+    tcDefaultSkinWorld w(true);
+    w.build();
+    for (tcControlGroup* p : {w.bench->page_input, w.bench->page_fm_plex, w.bench->page_system,
+                              w.bench->page_test, w.bench->page_test_b, w.bench->page_test_c})
+    {
+        SCOPED_TRACE(p->name.buf);
+        for (const tsSwitchBinding* r : p->switch_map)
+            EXPECT_TRUE(p->find_control(r->ctrl_id, GUI_TYPE_CHECKBOX)) << r->ctrl_id;
+        for (const tsComboBinding* r : p->combo_map)
+            EXPECT_TRUE(p->find_control(r->ctrl_id, GUI_TYPE_COMBO)) << r->ctrl_id;
+        for (const tsKnobBinding* r : p->knob_map)
+        {
+            EXPECT_TRUE(p->find_control(r->knob_ctrl_id, GUI_TYPE_KNOB)) << r->knob_ctrl_id;
+            EXPECT_TRUE(p->find_control(r->display_ctrl_id, GUI_TYPE_DISPLAY)) << r->display_ctrl_id;
+        }
+    }
+    // The controls the pages drive by their own code.
+    const struct
+    {
+        tcControlGroup* page;
+        int ctrl_id, type;
+    } own[] = {
+        {w.bench->page_input, 2002, GUI_TYPE_RADIOGROUP},
+        {w.bench->page_input, 2003, GUI_TYPE_RADIOITEM},
+        {w.bench->page_input, 2004, GUI_TYPE_RADIOITEM},
+        {w.bench->page_input, 2005, GUI_TYPE_RADIOGROUP},
+        {w.bench->page_input, 2006, GUI_TYPE_RADIOITEM},
+        {w.bench->page_input, 2007, GUI_TYPE_RADIOITEM},
+        {w.bench->page_input, 2030, GUI_TYPE_LAMP},
+        {w.bench->page_input, 2031, GUI_TYPE_LAMP},
+        {w.bench->page_fm_plex, 11532, GUI_TYPE_RADIOGROUP},
+        {w.bench->page_fm_plex, 11533, GUI_TYPE_RADIOITEM},
+        {w.bench->page_fm_plex, 11534, GUI_TYPE_RADIOITEM},
+        {w.bench->page_fm_plex, 11522, GUI_TYPE_LABEL},
+        {w.bench->page_system, 9002, GUI_TYPE_CHECKBOX},
+        {w.bench->page_system, 9009, GUI_TYPE_CHECKBOX},
+    };
+    for (const auto& o : own)
+        EXPECT_TRUE(o.page->find_control(o.ctrl_id, o.type)) << o.ctrl_id;
+    for (int id = 9003; id <= 9007; id++)
+        EXPECT_TRUE(w.bench->page_system->find_control(id, GUI_TYPE_BUTTON)) << id;
+    for (int id : {9008, 9010, 9011, 9012, 9013, 9014, 9015})
+        EXPECT_TRUE(w.bench->page_system->find_control(id, GUI_TYPE_LAMP)) << id;
+    for (const char* c : {"CNTRL_INP_FREE_DRAW", "CNTRL_FMP_FREE_DRAW", "CNTRL_SYS_FREE_DRAW",
+                          "CNTRL_TEST_FREE_DRAW", "CNTRL_TESTB_FREE_DRAW", "CNTRL_TESTC_FREE_DRAW"})
+        EXPECT_GT(w.bench->find_container(c)->members.count(), 1) << c;
 }

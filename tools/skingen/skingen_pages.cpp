@@ -24,12 +24,27 @@ const QRgb k_frame = 0x2E343C; // section frames: a shade above the panel
         GEN_LABEL, "TITLE", 620, 118, 320, 22, text, k_pal_text, "F_HEAD"                                    \
     }
 // A knob with its caption under it and its value display under the caption.
-#define KX_KNOB(knob, x, y, size, caption) {GEN_KNOB, knob, x, y, size, size, caption, k_accent, "RING_BAR", 0, 84}
-#define KX_DSPY(id, x, y, w) {GEN_DISPLAY, id, x, y, w, 18, nullptr, k_pal_display_fg, "F_SMALL", 10}
-#define KX_CHECK(id, x, y, caption, tw) {GEN_CHECKBOX, id, x, y, 16, 16, caption, k_accent, nullptr, 0, tw}
-#define KX_COMBO(id, x, y, w, caption, type) {GEN_COMBO, id, x, y, w, 20, caption, k_accent, type}
+#define KX_KNOB(knob, x, y, size, caption)                                                                   \
+    {                                                                                                        \
+        GEN_KNOB, knob, x, y, size, size, caption, k_accent, "RING_BAR", 0, 84                               \
+    }
+#define KX_DSPY(id, x, y, w)                                                                                 \
+    {                                                                                                        \
+        GEN_DISPLAY, id, x, y, w, 18, nullptr, k_pal_display_fg, "F_SMALL", 10                               \
+    }
+#define KX_CHECK(id, x, y, caption, tw)                                                                      \
+    {                                                                                                        \
+        GEN_CHECKBOX, id, x, y, 16, 16, caption, k_accent, nullptr, 0, tw                                    \
+    }
+#define KX_COMBO(id, x, y, w, caption, type)                                                                 \
+    {                                                                                                        \
+        GEN_COMBO, id, x, y, w, 20, caption, k_accent, type                                                  \
+    }
 // Status lamps: state 0 green, then red or off, the last state (unknown) off.
-#define KX_LAMP(id, x, y, caption, pattern, tw) {GEN_LAMP, id, x, y, 14, 14, caption, k_pal_led_green, pattern, 0, tw}
+#define KX_LAMP(id, x, y, caption, pattern, tw)                                                              \
+    {                                                                                                        \
+        GEN_LAMP, id, x, y, 14, 14, caption, k_pal_led_green, pattern, 0, tw                                 \
+    }
 
 // ---------------------------------------------------------------- Input
 const tsGenRow k_inp_deco[] = {
@@ -212,7 +227,8 @@ void layout_test_page(tsTestPage& p)
     for (const char* const* s = p.switches; *s; s++)
         n++;
     const int switch_rows = (n + 2) / 3;
-    p.deco.push_back({GEN_FRAME, "SWITCHES", 616, 158, 460, 30 + 22 * switch_rows, "SWITCHES", k_frame, "F_SMALL"});
+    p.deco.push_back(
+        {GEN_FRAME, "SWITCHES", 616, 158, 460, 30 + 22 * switch_rows, "SWITCHES", k_frame, "F_SMALL"});
     int i = 0;
     for (const char* const* s = p.switches; *s; s++, i++)
     {
@@ -225,7 +241,8 @@ void layout_test_page(tsTestPage& p)
     for (const char* const* c = p.combos; *c; c++)
         m++;
     const int combo_rows = (m + k_test_cols - 1) / k_test_cols;
-    p.deco.push_back({GEN_FRAME, "VALUES", 616, top, 460, 26 + k_test_dy * combo_rows, "VALUES", k_frame, "F_SMALL"});
+    p.deco.push_back(
+        {GEN_FRAME, "VALUES", 616, top, 460, 26 + k_test_dy * combo_rows, "VALUES", k_frame, "F_SMALL"});
     // The captions are the page's decoration, in a smaller font than a combo's own.
     i = 0;
     for (const char* const* c = p.combos; *c; c++, i++)
@@ -238,56 +255,86 @@ void layout_test_page(tsTestPage& p)
 }
 
 const char* const k_test_switches[] = {
-    "CNTRL_TEST_DSPA_STAT_LFE_1_2",   "CNTRL_TEST_DSPA_STAT_LFE_ENABLE",      "CNTRL_TEST_DSPA_STAT_MB_IN",
-    "CNTRL_TEST_DSPA_STAT_AGC_IN",    "CNTRL_TEST_DSPA_STAT_COMP_IN",         "CNTRL_TEST_DSPA_STAT_GAGC_IN",
-    "CNTRL_TEST_DSPA_STAT_MONO_TEST", "CNTRL_TEST_DSPA_STAT_AGC_CPL_KEYBAND", "CNTRL_TEST_DSPA_STAT_METER_PREEMPH",
-    "CNTRL_TEST_EQ_MSTR_IN",          nullptr,
+    "CNTRL_TEST_DSPA_STAT_LFE_1_2",
+    "CNTRL_TEST_DSPA_STAT_LFE_ENABLE",
+    "CNTRL_TEST_DSPA_STAT_MB_IN",
+    "CNTRL_TEST_DSPA_STAT_AGC_IN",
+    "CNTRL_TEST_DSPA_STAT_COMP_IN",
+    "CNTRL_TEST_DSPA_STAT_GAGC_IN",
+    "CNTRL_TEST_DSPA_STAT_MONO_TEST",
+    "CNTRL_TEST_DSPA_STAT_AGC_CPL_KEYBAND",
+    "CNTRL_TEST_DSPA_STAT_METER_PREEMPH",
+    "CNTRL_TEST_EQ_MSTR_IN",
+    nullptr,
 };
 const char* const k_test_combos[] = {
-    "CNTRL_TEST_AGC_CPL_BAND1", "CNTRL_TEST_AGC_CPL_BAND2", "CNTRL_TEST_AGC_CPL_BAND3", "CNTRL_TEST_AGC_CPL_BAND4",
-    "CNTRL_TEST_AGC_CPL_BAND5", "CNTRL_TEST_COMP_MSTR",     "CNTRL_TEST_COMP00_MIX",    "CNTRL_TEST_COMP01_MIX",
-    "CNTRL_TEST_COMP02_MIX",    "CNTRL_TEST_COMP03_MIX",    "CNTRL_TEST_COMP04_MIX",    "CNTRL_TEST_COMP_WMSTR",
-    "CNTRL_TEST_COMP00_WIDTH",  "CNTRL_TEST_COMP01_WIDTH",  "CNTRL_TEST_COMP02_WIDTH",  "CNTRL_TEST_COMP03_WIDTH",
-    "CNTRL_TEST_COMP04_WIDTH",  "CNTRL_TEST_MB00_THR",      "CNTRL_TEST_MB01_THR",      "CNTRL_TEST_MB02_THR",
-    "CNTRL_TEST_MB03_THR",      "CNTRL_TEST_MB04_THR",      "CNTRL_TEST_MB00_ATT",      "CNTRL_TEST_MB01_ATT",
-    "CNTRL_TEST_MB02_ATT",      "CNTRL_TEST_MB03_ATT",      "CNTRL_TEST_MB04_ATT",      "CNTRL_TEST_MB00_REL",
-    "CNTRL_TEST_MB01_REL",      "CNTRL_TEST_MB02_REL",      "CNTRL_TEST_MB03_REL",      "CNTRL_TEST_MB04_REL",
-    "CNTRL_TEST_OUT_LIM_DRV",   "CNTRL_TEST_INPUT_SRC",     "CNTRL_TEST_INPUT_DIG",     "CNTRL_TEST_FILTER_HPFS_I",
-    "CNTRL_TEST_FILTER_HPFS_F", "CNTRL_TEST_AGC_FRZDLY",    "CNTRL_TEST_AGC_FRZMOD",    "CNTRL_TEST_COMP_DRV",
-    "CNTRL_TEST_COMP_XFR1",     "CNTRL_TEST_COMP_XFR2",     "CNTRL_TEST_COMP_XFR3",     "CNTRL_TEST_COMP_XFR4",
-    "CNTRL_TEST_SEQ1_F",        "CNTRL_TEST_SEQ1_L",        "CNTRL_TEST_PEQ1_F",        "CNTRL_TEST_PEQ1_Q",
-    "CNTRL_TEST_PEQ1_L",        "CNTRL_TEST_PEQ2_F",        "CNTRL_TEST_PEQ2_Q",        "CNTRL_TEST_PEQ2_L",
-    "CNTRL_TEST_SEQ2_F",        "CNTRL_TEST_SEQ2_L",        "CNTRL_TEST_MTR_DIGOUT_ADJ", "CNTRL_TEST_MTR_TXOUT_ADJ",
-    "CNTRL_TEST_FM_BS412_CAL",  "CNTRL_TEST_FM_BS412_REL",  "CNTRL_TEST_FM_BS412_BKOFF", nullptr,
+    "CNTRL_TEST_AGC_CPL_BAND1",  "CNTRL_TEST_AGC_CPL_BAND2",  "CNTRL_TEST_AGC_CPL_BAND3",
+    "CNTRL_TEST_AGC_CPL_BAND4",  "CNTRL_TEST_AGC_CPL_BAND5",  "CNTRL_TEST_COMP_MSTR",
+    "CNTRL_TEST_COMP00_MIX",     "CNTRL_TEST_COMP01_MIX",     "CNTRL_TEST_COMP02_MIX",
+    "CNTRL_TEST_COMP03_MIX",     "CNTRL_TEST_COMP04_MIX",     "CNTRL_TEST_COMP_WMSTR",
+    "CNTRL_TEST_COMP00_WIDTH",   "CNTRL_TEST_COMP01_WIDTH",   "CNTRL_TEST_COMP02_WIDTH",
+    "CNTRL_TEST_COMP03_WIDTH",   "CNTRL_TEST_COMP04_WIDTH",   "CNTRL_TEST_MB00_THR",
+    "CNTRL_TEST_MB01_THR",       "CNTRL_TEST_MB02_THR",       "CNTRL_TEST_MB03_THR",
+    "CNTRL_TEST_MB04_THR",       "CNTRL_TEST_MB00_ATT",       "CNTRL_TEST_MB01_ATT",
+    "CNTRL_TEST_MB02_ATT",       "CNTRL_TEST_MB03_ATT",       "CNTRL_TEST_MB04_ATT",
+    "CNTRL_TEST_MB00_REL",       "CNTRL_TEST_MB01_REL",       "CNTRL_TEST_MB02_REL",
+    "CNTRL_TEST_MB03_REL",       "CNTRL_TEST_MB04_REL",       "CNTRL_TEST_OUT_LIM_DRV",
+    "CNTRL_TEST_INPUT_SRC",      "CNTRL_TEST_INPUT_DIG",      "CNTRL_TEST_FILTER_HPFS_I",
+    "CNTRL_TEST_FILTER_HPFS_F",  "CNTRL_TEST_AGC_FRZDLY",     "CNTRL_TEST_AGC_FRZMOD",
+    "CNTRL_TEST_COMP_DRV",       "CNTRL_TEST_COMP_XFR1",      "CNTRL_TEST_COMP_XFR2",
+    "CNTRL_TEST_COMP_XFR3",      "CNTRL_TEST_COMP_XFR4",      "CNTRL_TEST_SEQ1_F",
+    "CNTRL_TEST_SEQ1_L",         "CNTRL_TEST_PEQ1_F",         "CNTRL_TEST_PEQ1_Q",
+    "CNTRL_TEST_PEQ1_L",         "CNTRL_TEST_PEQ2_F",         "CNTRL_TEST_PEQ2_Q",
+    "CNTRL_TEST_PEQ2_L",         "CNTRL_TEST_SEQ2_F",         "CNTRL_TEST_SEQ2_L",
+    "CNTRL_TEST_MTR_DIGOUT_ADJ", "CNTRL_TEST_MTR_TXOUT_ADJ",  "CNTRL_TEST_FM_BS412_CAL",
+    "CNTRL_TEST_FM_BS412_REL",   "CNTRL_TEST_FM_BS412_BKOFF", nullptr,
 };
 const char* const k_testb_switches[] = {
-    "CNTRL_TESTB_DSPB_STAT_RIGHT_LEFT",    "CNTRL_TESTB_DSPB_STAT_CLIP_HARD",   "CNTRL_TESTB_DSPB_STAT_CLIP_FIRM",
-    "CNTRL_TESTB_DSPB_STAT_CLIP_ROUND",    "CNTRL_TESTB_DSPB_STAT_AM_FM",       "CNTRL_TESTB_DSPB_STAT_AM_ASYM_ENC",
-    "CNTRL_TESTB_DSPB_STAT_PRELIM_BYPASS", "CNTRL_TESTB_DSPB_STAT_CLIP_BYPASS", nullptr,
+    "CNTRL_TESTB_DSPB_STAT_RIGHT_LEFT",
+    "CNTRL_TESTB_DSPB_STAT_CLIP_HARD",
+    "CNTRL_TESTB_DSPB_STAT_CLIP_FIRM",
+    "CNTRL_TESTB_DSPB_STAT_CLIP_ROUND",
+    "CNTRL_TESTB_DSPB_STAT_AM_FM",
+    "CNTRL_TESTB_DSPB_STAT_AM_ASYM_ENC",
+    "CNTRL_TESTB_DSPB_STAT_PRELIM_BYPASS",
+    "CNTRL_TESTB_DSPB_STAT_CLIP_BYPASS",
+    nullptr,
 };
 const char* const k_testb_combos[] = {
-    "CNTRL_TESTB_FM_STW_LIM",    "CNTRL_TESTB_COMP00_THR",    "CNTRL_TESTB_COMP01_THR",    "CNTRL_TESTB_COMP02_THR",
-    "CNTRL_TESTB_COMP03_THR",    "CNTRL_TESTB_COMP04_THR",    "CNTRL_TESTB_COMP00_RAT",    "CNTRL_TESTB_COMP01_RAT",
-    "CNTRL_TESTB_COMP02_RAT",    "CNTRL_TESTB_COMP03_RAT",    "CNTRL_TESTB_COMP04_RAT",    "CNTRL_TESTB_COMP00_ATT",
-    "CNTRL_TESTB_COMP01_ATT",    "CNTRL_TESTB_COMP02_ATT",    "CNTRL_TESTB_COMP03_ATT",    "CNTRL_TESTB_COMP04_ATT",
-    "CNTRL_TESTB_COMP00_REL",    "CNTRL_TESTB_COMP01_REL",    "CNTRL_TESTB_COMP02_REL",    "CNTRL_TESTB_COMP03_REL",
-    "CNTRL_TESTB_COMP04_REL",    "CNTRL_TESTB_AGC00_ATT",     "CNTRL_TESTB_AGC01_ATT",     "CNTRL_TESTB_AGC02_ATT",
-    "CNTRL_TESTB_AGC03_ATT",     "CNTRL_TESTB_AGC04_ATT",     "CNTRL_TESTB_AGC00_REL",     "CNTRL_TESTB_AGC01_REL",
-    "CNTRL_TESTB_AGC02_REL",     "CNTRL_TESTB_AGC03_REL",     "CNTRL_TESTB_AGC04_REL",     "CNTRL_TESTB_AGC00_FRZOFF",
-    "CNTRL_TESTB_AGC01_FRZOFF",  "CNTRL_TESTB_AGC02_FRZOFF",  "CNTRL_TESTB_AGC03_FRZOFF",  "CNTRL_TESTB_AGC04_FRZOFF",
-    "CNTRL_TESTB_AGC00_BKOFF",   "CNTRL_TESTB_AGC01_BKOFF",   "CNTRL_TESTB_AGC02_BKOFF",   "CNTRL_TESTB_AGC03_BKOFF",
-    "CNTRL_TESTB_AGC04_BKOFF",   "CNTRL_TESTB_GAGC_GATE_THR", "CNTRL_TESTB_BASS_ENH_OUT",  nullptr,
+    "CNTRL_TESTB_FM_STW_LIM",   "CNTRL_TESTB_COMP00_THR",
+    "CNTRL_TESTB_COMP01_THR",   "CNTRL_TESTB_COMP02_THR",
+    "CNTRL_TESTB_COMP03_THR",   "CNTRL_TESTB_COMP04_THR",
+    "CNTRL_TESTB_COMP00_RAT",   "CNTRL_TESTB_COMP01_RAT",
+    "CNTRL_TESTB_COMP02_RAT",   "CNTRL_TESTB_COMP03_RAT",
+    "CNTRL_TESTB_COMP04_RAT",   "CNTRL_TESTB_COMP00_ATT",
+    "CNTRL_TESTB_COMP01_ATT",   "CNTRL_TESTB_COMP02_ATT",
+    "CNTRL_TESTB_COMP03_ATT",   "CNTRL_TESTB_COMP04_ATT",
+    "CNTRL_TESTB_COMP00_REL",   "CNTRL_TESTB_COMP01_REL",
+    "CNTRL_TESTB_COMP02_REL",   "CNTRL_TESTB_COMP03_REL",
+    "CNTRL_TESTB_COMP04_REL",   "CNTRL_TESTB_AGC00_ATT",
+    "CNTRL_TESTB_AGC01_ATT",    "CNTRL_TESTB_AGC02_ATT",
+    "CNTRL_TESTB_AGC03_ATT",    "CNTRL_TESTB_AGC04_ATT",
+    "CNTRL_TESTB_AGC00_REL",    "CNTRL_TESTB_AGC01_REL",
+    "CNTRL_TESTB_AGC02_REL",    "CNTRL_TESTB_AGC03_REL",
+    "CNTRL_TESTB_AGC04_REL",    "CNTRL_TESTB_AGC00_FRZOFF",
+    "CNTRL_TESTB_AGC01_FRZOFF", "CNTRL_TESTB_AGC02_FRZOFF",
+    "CNTRL_TESTB_AGC03_FRZOFF", "CNTRL_TESTB_AGC04_FRZOFF",
+    "CNTRL_TESTB_AGC00_BKOFF",  "CNTRL_TESTB_AGC01_BKOFF",
+    "CNTRL_TESTB_AGC02_BKOFF",  "CNTRL_TESTB_AGC03_BKOFF",
+    "CNTRL_TESTB_AGC04_BKOFF",  "CNTRL_TESTB_GAGC_GATE_THR",
+    "CNTRL_TESTB_BASS_ENH_OUT", nullptr,
 };
 const char* const k_testc_switches[] = {
-    "CNTRL_TESTC_DSPC_STAT_PILOT_ONLY",       "CNTRL_TESTC_DSPC_STAT_FM_AES_DEEMPH",
-    "CNTRL_TESTC_DSPC_STAT_FM_AES_PDLY",      "CNTRL_TESTC_DSPC_STAT_FM_TEST_OSC",
-    "CNTRL_TESTC_DSPC_STAT_FM_BS412_I",       "CNTRL_TESTC_DSPC_STAT_FM_ANALOG_DEEMPH",
-    "CNTRL_TESTC_DSPC_STAT_FM_ANALOG_PDLY",   nullptr,
+    "CNTRL_TESTC_DSPC_STAT_PILOT_ONLY",     "CNTRL_TESTC_DSPC_STAT_FM_AES_DEEMPH",
+    "CNTRL_TESTC_DSPC_STAT_FM_AES_PDLY",    "CNTRL_TESTC_DSPC_STAT_FM_TEST_OSC",
+    "CNTRL_TESTC_DSPC_STAT_FM_BS412_I",     "CNTRL_TESTC_DSPC_STAT_FM_ANALOG_DEEMPH",
+    "CNTRL_TESTC_DSPC_STAT_FM_ANALOG_PDLY", nullptr,
 };
 const char* const k_testc_combos[] = {
-    "CNTRL_TESTC_FM_MPLEX",       "CNTRL_TESTC_FM_TX1",          "CNTRL_TESTC_FM_TX2",       "CNTRL_TESTC_FM_PILOT",
-    "CNTRL_TESTC_FM_SCA1",        "CNTRL_TESTC_FM_SCA2",         "CNTRL_TESTC_FM_PILOT_PHASE", "CNTRL_TESTC_FM_MPXPROC",
-    "CNTRL_TESTC_FM_DRIVE",       "CNTRL_TESTC_FM_ANALOG_GAIN",  "CNTRL_TESTC_FM_DIGITAL_GAIN", "CNTRL_TESTC_FM_BS412_L",
+    "CNTRL_TESTC_FM_MPLEX",       "CNTRL_TESTC_FM_TX1",          "CNTRL_TESTC_FM_TX2",
+    "CNTRL_TESTC_FM_PILOT",       "CNTRL_TESTC_FM_SCA1",         "CNTRL_TESTC_FM_SCA2",
+    "CNTRL_TESTC_FM_PILOT_PHASE", "CNTRL_TESTC_FM_MPXPROC",      "CNTRL_TESTC_FM_DRIVE",
+    "CNTRL_TESTC_FM_ANALOG_GAIN", "CNTRL_TESTC_FM_DIGITAL_GAIN", "CNTRL_TESTC_FM_BS412_L",
     "CNTRL_TESTC_DSB_OSC_PHASE",  "CNTRL_TESTC_SSB_OSC_PHASE",   nullptr,
 };
 } // namespace
@@ -297,12 +344,30 @@ const char* const k_testc_combos[] = {
 QList<tsGenGroup> gen_default_page_groups()
 {
     static tsTestPage pages[] = {
-        {"FACTORY TEST A", "CNTRL_TEST_FREE_DRAW", k_test_switches, k_test_combos, "CNTRL_TEST_",
-         "CNTRL_TEST_DSPA_STAT_", {}, {}},
-        {"FACTORY TEST B", "CNTRL_TESTB_FREE_DRAW", k_testb_switches, k_testb_combos, "CNTRL_TESTB_",
-         "CNTRL_TESTB_DSPB_STAT_", {}, {}},
-        {"FACTORY TEST C", "CNTRL_TESTC_FREE_DRAW", k_testc_switches, k_testc_combos, "CNTRL_TESTC_",
-         "CNTRL_TESTC_DSPC_STAT_", {}, {}},
+        {"FACTORY TEST A",
+         "CNTRL_TEST_FREE_DRAW",
+         k_test_switches,
+         k_test_combos,
+         "CNTRL_TEST_",
+         "CNTRL_TEST_DSPA_STAT_",
+         {},
+         {}},
+        {"FACTORY TEST B",
+         "CNTRL_TESTB_FREE_DRAW",
+         k_testb_switches,
+         k_testb_combos,
+         "CNTRL_TESTB_",
+         "CNTRL_TESTB_DSPB_STAT_",
+         {},
+         {}},
+        {"FACTORY TEST C",
+         "CNTRL_TESTC_FREE_DRAW",
+         k_testc_switches,
+         k_testc_combos,
+         "CNTRL_TESTC_",
+         "CNTRL_TESTC_DSPC_STAT_",
+         {},
+         {}},
     };
     static bool laid_out = false;
     if (!laid_out)

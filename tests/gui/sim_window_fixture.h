@@ -1,0 +1,68 @@
+// A main window of type Window on line against the simulated processor over loopback, with a
+// device record "Sim" at the simulator's address.
+#pragma once
+
+#include "shell_fixture.h"
+
+#include "gui/tc_main_hooks.h"
+#include "link/tc_device_rec.h"
+#include "link/tc_kp_iface.h"
+#include "link/tc_link_env.h"
+
+#include "kx_sim.h"
+
+#include <QTest>
+
+template <class Window> class tcSimWindowTest : public ShellTest
+{
+protected:
+    std::unique_ptr<kxsim::Simulator> sim;
+    std::unique_ptr<Window> w;
+
+    void TearDown() override
+    {
+        if (w) w->close();
+        w.reset();
+        if (sim) sim->stop();
+        ShellTest::TearDown();
+    }
+
+    // The simulator at the address, the record, an ini on line with these extra [OPTIONS]
+    // attributes, then the window, set up, published and on line.
+    void open_online(const char* address, const char* options = "")
+    {
+        main_install_hooks();
+        kxsim::Config c;
+        c.address = address;
+        c.port = kxsim::kDefaultPort;
+        c.meter_interval_ms = 0;
+        sim.reset(new kxsim::Simulator(c));
+        ASSERT_TRUE(sim->start()) << address;
+        QDir().mkpath(data_dir() + "/maps");
+        {
+            QDir maps(data_dir() + "/maps");
+            g_maps_dir = &maps;
+            tcDeviceRec rec("Sim");
+            rec.ip = tcString(address);
+            rec.save_ip();
+            g_maps_dir = nullptr;
+        }
+        ASSERT_TRUE(write_bytes(
+            data_dir() + "/kx48pro.ini",
+            QString("<INI><OPTIONS ONLINE=\"1\"%1/><DEVICE name=\"Sim\"/></INI>").arg(options).toUtf8()));
+        w.reset(new Window);
+        w->command_line = args();
+        w->setup();
+        tcKpWidget::publish(w.get());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->conn_state == 3; }, 6000));
+    }
+
+    // A ping that reached the processor after the queued sends: every frame sent before it has too.
+    bool sync()
+    {
+        QCoreApplication::sendPostedEvents();
+        const size_t from = sim->frame_count();
+        if (g_kp_iface) g_kp_iface->send_ping_msg(0);
+        return QTest::qWaitFor([&] { return !sim->frames(kxsim::kMsgPing, from).empty(); }, 3000);
+    }
+};
