@@ -687,8 +687,9 @@ TEST_F(LinkShellTest, SaveToSlotStoresUnlessTheUsedDestinationIsLocked)
         pset_save_to_slot(r.slot, "Saved");
         ASSERT_TRUE(sync());
         std::vector<u16> ids;
+        // Pings and meter requests go out on their own timers whatever the save does.
         for (const kxsim::Frame& f : sim->frames())
-            if (f.index >= from && f.id != kxsim::kMsgPing) ids.push_back(f.id);
+            if (f.index >= from && f.id != kxsim::kMsgPing && f.id != kxsim::kMsgMeterReq) ids.push_back(f.id);
         tsPresetSummary entry;
         ASSERT_EQ(pset_table_get(g_preset_table, r.slot, &entry), 0);
         if (!r.stored)
