@@ -184,6 +184,9 @@ public:
     // limited to the parameter's range before it is converted, so no text reaches a conversion
     // out of range. An int parameter takes the integer typed.
     static u32 typed_raw(const tcParamStore* store, u16 id, const char* text);
+    // The number at the start of a typed text, C locale, as typed_raw reads it: never NaN, 0 when
+    // nothing fits, an infinity when too large.
+    static double typed_number(const char* text, bool with_fraction);
 
     // At bind time: the knob's range is the parameter's raw range, it shows the stored value, and
     // units makes the display typeable with units as the dialog's label.
