@@ -1,8 +1,13 @@
 #include "pages/tc_control_group_fm_out.h"
 
+#include "pages/tc_control_group_main.h"
+#include "pages/tc_control_guard.h"
+#include "pages/tc_kp8_bench.h"
+#include "pages/tc_mb_band_curves.h"
 #include "params/settings_table.h"
 #include "params/tc_globals.h"
 #include "params/tc_settings.h"
+#include "skin/tc_gui_kp_graph.h"
 #include "skin/tc_gui_slider.h"
 
 #include <cmath>
@@ -62,13 +67,21 @@ const tsKnobBinding k_knobs[] = {
     {11026, 11027, VALUE_ID_AM_LBS_BASS_BOOST, "dB"},
     {-1, 0, 0, nullptr},
 };
+
+// The LBS boost only means something while a bass shape is chosen.
+const tcControlGuardSettingInt k_lbs_off(VALUE_ID_AM_LBS_BASS_CPL, 0);
+const tcControlGuardLogicalNot k_lbs_on(&k_lbs_off);
+const tsGuardBinding k_show[] = {{11026, &k_lbs_on}, {11027, &k_lbs_on}, {-1, nullptr}};
 } // namespace
 
 const tsPageTables tcControlGroupFMOut::tables = {k_controls, k_switches, k_combos, k_knobs};
 
-tcControlGroupFMOut::tcControlGroupFMOut(tcKPBench* b) : tcControlGroup(b, tables.controls, "FLOW_LIM")
+tcControlGroupFMOut::tcControlGroupFMOut(tcKPBench* b) : tcControlGroupMBLim(b, tables.controls, "FLOW_LIM")
 {
     bind(tables.switches, tables.combos, tables.knobs, nullptr);
+    drag_kind = KIND_THRESHOLD;
+    if (shown) select_drag_kind(KIND_THRESHOLD, true);
+    add_guards(k_show, nullptr, nullptr);
     refresh_all();
 }
 
@@ -127,7 +140,58 @@ void tcControlGroupFMOut::refresh_all()
     set_display_editable(CTRL_DELAY_SAMPLES_DSPY, true);
     set_display_edit_label(CTRL_DELAY_SAMPLES_DSPY, "");
     refresh_delay();
-    tcControlGroup::refresh_all();
+    if (band_curves) band_curves->show_a = band_curves->show_b = 1;
+    refresh_knobs();
+    sync_switches();
+    refresh_combos();
+    layout_bands();
+}
+
+void tcControlGroupFMOut::show_group(bool on)
+{
+    tcControlGroup::show_group(on);
+    if (shown) layout_bands();
+}
+
+void tcControlGroupFMOut::refresh_combos()
+{
+    tcControlGroup::refresh_combos();
+    if (auto* kp8 = dynamic_cast<tcKP8Bench*>(bench)) kp8->refresh_main();
+}
+
+void tcControlGroupFMOut::on_radio(int ctrl_id, int item)
+{
+    if (ctrl_id != 11012) return;
+    if (item == 11013)
+        select_drag_kind(KIND_ATTACK, false);
+    else if (item == 11014)
+        select_drag_kind(KIND_RELEASE, false);
+    else if (item == 11015)
+        select_drag_kind(KIND_THRESHOLD, false);
+    // Choosing what to drag brings the graph's controls view up.
+    auto* kp8 = dynamic_cast<tcKP8Bench*>(bench);
+    if (kp8 && kp8->page_main) kp8->page_main->set_switch_value(1035, 1);
+}
+
+void tcControlGroupFMOut::select_drag_kind(int kind, bool force)
+{
+    if (kind < 0 || kind >= KINDS) return;
+    if (kind == drag_kind && !force) return;
+    drag_kind = kind;
+    if (!shown) return;
+    tcGuiKpGraph* g = graph();
+    if (!g) return;
+    g->set_title_append(kind_title(kind), false);
+    g->set_axes(kind_axis(kind), gr_axis, false);
+    repaint_graph();
+}
+
+void tcControlGroupFMOut::refresh_handle(int kind, u16 id)
+{
+    if (!shown || kind != drag_kind) return;
+    const u16 base = kind_base(kind);
+    if (id < base || id >= base + BANDS) return;
+    repaint_graph();
 }
 
 void tcControlGroupFMOut::refresh_delay()
@@ -174,6 +238,7 @@ void tcControlGroupFMOut::on_setting_changed(u16 id, u16 live_slot)
 {
     tcControlGroup::on_setting_changed(id, live_slot);
     if (id == VALUE_ID_DELAY) refresh_delay();
+    refresh_handle(drag_kind, id);
 }
 
 void tcControlGroupFMOut::on_knob(int ctrl_id, int raw)

@@ -1,11 +1,11 @@
 // The limiter page: multiband limiter, knee, drive, clip, bass, AM emphasis and output delay.
 #pragma once
 
-#include "pages/tc_control_group.h"
+#include "pages/tc_control_group_mb_lim.h"
 
 class tcGuiSlider;
 
-class tcControlGroupFMOut : public tcControlGroup
+class tcControlGroupFMOut : public tcControlGroupMBLim
 {
 public:
     static const tsPageTables tables;
@@ -30,6 +30,10 @@ public:
     static void parts_of_samples(u32 samples, int* seconds, int* milliseconds, int* microseconds);
 
     void refresh_all() override;
+    void show_group(bool on) override;
+    void refresh_combos() override;
+    void on_radio(int ctrl_id, int item) override;
+    void select_drag_kind(int kind, bool force) override;
     void fill_combo_list(const tsComboBinding* row) override;
     void on_setting_changed(u16 id, u16 live_slot) override;
     void on_knob(int ctrl_id, int raw) override;
@@ -37,6 +41,8 @@ public:
 
     // Sliders and both displays show the stored delay; no write.
     void refresh_delay();
+    // A band setting of the shown kind changed: the graph is redrawn.
+    void refresh_handle(int kind, u16 id);
 
 private:
     void write_delay(u32 samples);
