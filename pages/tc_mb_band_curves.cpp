@@ -5,7 +5,8 @@
 #include <QPolygon>
 
 #include <climits>
-#include <cmath>
+
+#include "pages/tc_band_blend.h"
 
 #include "skin/tc_gui_kp_graph.h"
 
@@ -13,19 +14,7 @@ namespace
 {
 const float k_low_hold_hz = 117.0f;
 
-// A column less or more a blend width, held inside int: an axis puts 0 Hz at INT_MIN.
-int offset(int x, int d)
-{
-    long long v = static_cast<long long>(x) + d;
-    if (v < INT_MIN) return INT_MIN;
-    if (v > INT_MAX) return INT_MAX;
-    return static_cast<int>(v);
-}
-
-int blend_step(int from, int to, float w)
-{
-    return static_cast<int>(static_cast<float>(to - from) * w + 0.5f) + from;
-}
+using tcBandBlend::offset;
 } // namespace
 
 tcMBBandCurves::tcMBBandCurves(tcGuiKpGraph* g, tcGuiGraphAxis* gr, int h, int w, const QColor& a,
@@ -33,16 +22,7 @@ tcMBBandCurves::tcMBBandCurves(tcGuiKpGraph* g, tcGuiGraphAxis* gr, int h, int w
     : graph(g), color_a(a), color_b(b), gr_axis(gr), height(h), width(w)
 {
     blend_half_width = static_cast<u16>(w > 0 ? w / 15 : 0);
-    int n = 2 * blend_half_width + 1;
-    blend = new float[n];
-    const float pi = 3.1415927410125732f;
-    const float span = static_cast<float>(blend_half_width > 0 ? 2 * blend_half_width : 1);
-    for (int k = 0; k < n; ++k)
-    {
-        float angle = static_cast<float>(k) * pi / span;
-        float c = std::cos(angle);
-        blend[k] = 0.5f - 0.5f * c;
-    }
+    blend = tcBandBlend::make_weights(blend_half_width);
     for (int i = 0; i < 256; ++i)
         level_pixel[i] = gr_axis ? gr_axis->value_to_pixel(-(255 - i) * 0.25) : 0;
     const float none[CROSSOVERS] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -75,21 +55,7 @@ void tcMBBandCurves::set_crossovers(const float freqs[CROSSOVERS])
 
 void tcMBBandCurves::fill(int* trace, const int level[BANDS]) const
 {
-    int col = 0;
-    for (int band = 0; band < CROSSOVERS; ++band)
-        for (; col < COLUMNS && col < xover_x[band]; ++col) trace[col] = level[band];
-    for (; col < COLUMNS; ++col) trace[col] = level[BANDS - 1];
-
-    for (int c = 0; c < CROSSOVERS; ++c)
-    {
-        // Blends that would overlap their neighbour are left as steps.
-        if (c < 3 && xover_hi[c] >= xover_lo[c + 1]) continue;
-        if (c == 3 && xover_hi[2] >= xover_lo[3]) continue;
-        int first = xover_lo[c] > 0 ? xover_lo[c] : 0;
-        int last = xover_hi[c] < COLUMNS - 1 ? xover_hi[c] : COLUMNS - 1;
-        for (int col = first, k = 0; col <= last; ++col, ++k)
-            trace[col] = blend_step(level[c], level[c + 1], blend[k]);
-    }
+    tcBandBlend::fill(trace, level, xover_lo, xover_x, xover_hi, blend);
 }
 
 void tcMBBandCurves::build(const u8 a[BANDS], const u8 b[BANDS], u8 low)
@@ -109,7 +75,7 @@ void tcMBBandCurves::build(const u8 a[BANDS], const u8 b[BANDS], u8 low)
     int first = low_lo > 0 ? low_lo : 0;
     int last = low_hi < COLUMNS - 1 ? low_hi : COLUMNS - 1;
     for (int col = first; col <= last; ++col)
-        trace_b[col] = blend_step(hold, trace_b[col], blend[col - low_lo]);
+        trace_b[col] = tcBandBlend::step(hold, trace_b[col], blend[col - low_lo]);
 }
 
 void tcMBBandCurves::draw(QPainter* painter) const
