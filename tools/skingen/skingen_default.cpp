@@ -183,6 +183,7 @@ const tsGenLayout k_default = {
 } // namespace
 
 QList<tsGenGroup> gen_default_page_groups();
+QList<tsGenGroup> gen_default_lim_groups();
 
 const tsGenLayout& gen_default_layout()
 {
@@ -192,6 +193,8 @@ const tsGenLayout& gen_default_layout()
     {
         groups.assign(k_groups, k_groups + sizeof(k_groups) / sizeof(k_groups[0]));
         for (const tsGenGroup& g : gen_default_page_groups())
+            groups.push_back(g);
+        for (const tsGenGroup& g : gen_default_lim_groups())
             groups.push_back(g);
         layout.groups = groups.data();
         layout.group_count = int(groups.size());
