@@ -28,7 +28,6 @@ TEST(LimiterSkin, ControlsOfTheirKindsFitThePageArea)
     for (const auto& k : k_kinds) EXPECT_TRUE(page->find_control(k.ctrl_id, k.type)) << k.ctrl_id;
     EXPECT_TRUE(page->delay_s && page->delay_ms && page->delay_us);
 
-    const QRect page_area(604, 108, 484, 600);
     for (u32 shape : {0u, 2u})
     {
         SCOPED_TRACE(shape);
@@ -37,22 +36,7 @@ TEST(LimiterSkin, ControlsOfTheirKindsFitThePageArea)
         page->refresh_all();
         EXPECT_EQ(shape != 0, page->find_control(11026)->visible);
         EXPECT_EQ(shape != 0, page->find_control(11027)->visible);
-        QList<const tsControlEntry*> shown;
-        for (const tsControlEntry& e : page->control_list)
-            if (e.widget && e.widget->visible && e.ctrl_id != 0 && e.widget->type_code != GUI_TYPE_RADIOGROUP)
-                shown << &e;
-        ASSERT_GT(shown.size(), 10);
-        for (int i = 0; i < shown.size(); i++)
-        {
-            const tcGuiObject* a = shown[i]->widget;
-            EXPECT_TRUE(page_area.contains(QRect(a->x, a->y, a->w, a->h))) << shown[i]->name.buf;
-            for (int j = i + 1; j < shown.size(); j++)
-            {
-                const tcGuiObject* b = shown[j]->widget;
-                EXPECT_FALSE(QRect(a->x, a->y, a->w, a->h).intersects(QRect(b->x, b->y, b->w, b->h)))
-                    << shown[i]->name.buf << " and " << shown[j]->name.buf;
-            }
-        }
+        EXPECT_GT(expect_shown_controls_fit(page), 10);
     }
 
     w.settings()->set_int(VALUE_ID_DELAY, 1, CHANGE_SRC_DEVICE);
