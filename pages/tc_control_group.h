@@ -245,6 +245,11 @@ public:
     virtual int nav_press(bool pressed);
     // Takes the page's decorations off the Main graph; null is ignored.
     virtual void setup_graph(tcGuiKpGraph* graph);
+    // Value conversions and the write of a band dragger, for the page's selected parameter
+    // family; a page without one answers 0 and writes nothing.
+    virtual int drag_value_to_raw(float value);
+    virtual float drag_raw_to_value(int raw);
+    virtual void drag_set_value(int band, int raw);
 
     // Widget input, reached through the callbacks attach_control installs. The base writes the
     // bound rows' parameters; pages act on the rest in their overrides.
