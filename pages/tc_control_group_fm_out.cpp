@@ -183,6 +183,8 @@ void tcControlGroupFMOut::select_drag_kind(int kind, bool force)
     if (!g) return;
     g->set_title_append(kind_title(kind), false);
     g->set_axes(kind_axis(kind), gr_axis, false);
+    // No band adjusters here yet: another page's dragger must not stay on the graph.
+    g->set_dragger(nullptr, false);
     repaint_graph();
 }
 

@@ -90,6 +90,12 @@ TEST_F(LimiterGraph, RadioChoosesTheKindAndShowsTheControls)
     }
     EXPECT_TRUE(tcChangeLog::take().empty()); // choosing a kind writes no setting
 
+    // Another page's dragger does not stay on the graph.
+    tcGuiGraphDragger other(graph);
+    graph->set_dragger(&other, false);
+    page->on_radio(11012, 11013);
+    EXPECT_EQ(nullptr, graph->ext_dragger);
+
     // The kind survives a page switch and is installed again.
     page->on_radio(11012, 11014);
     bench->set_page(tcKP8Bench::PAGE_INPUT);
@@ -141,6 +147,12 @@ TEST_F(LimiterGraph, BandWritesAreEditsOfBandsOneToFive)
     EXPECT_EQ(base + 4, changes[0].id);
     EXPECT_EQ(2u, changes[0].source);
     for (int band : {-1, 5}) page->drag_write_band(base, band, raw);
+    EXPECT_TRUE(tcChangeLog::take().empty());
+
+    // A surface locked for setting changes, its code not given: nothing is written.
+    bench->set_lock(0x1234, tcKP8Bench::ACCESS_SETTINGS, true);
+    page->drag_write_band(base, 0, raw);
+    EXPECT_NE((u32)raw, s->get_raw(base));
     EXPECT_TRUE(tcChangeLog::take().empty());
 }
 } // namespace
