@@ -7,6 +7,7 @@
 #include "params/settings_table.h"
 #include "params/tc_globals.h"
 #include "params/tc_settings.h"
+#include "skin/tc_gui_combo.h"
 #include "skin/tc_gui_image.h"
 #include "skin/tc_gui_kp_graph.h"
 #include "skin/tc_gui_radio_group.h"
@@ -210,9 +211,8 @@ tcControlGroupCompressor::tcControlGroupCompressor(tcKPBench* b)
     drag_kind = KIND_THRESH;
     install_kind();
     load_handles(KIND_THRESH);
-    auto* type = dynamic_cast<tcGuiRadioGroup*>(find_control(k_type_group));
-    if (type) type->set_selected(dynamic_cast<tcGuiRadioItem*>(find_control(k_type_first + KIND_THRESH)));
-    refresh_combos();
+    select_radio(k_type_group, k_type_first + KIND_THRESH);
+    refresh_all();
 }
 
 tcControlGroupCompressor::~tcControlGroupCompressor()
@@ -348,6 +348,8 @@ void tcControlGroupCompressor::setup_graph(tcGuiKpGraph* g)
 void tcControlGroupCompressor::refresh_combos()
 {
     tcControlGroup::refresh_combos();
+    for (int id : {3021, 3022})
+        if (auto* c = dynamic_cast<tcGuiCombo*>(find_control(id))) c->set_user_text("Key");
     SETTINGS* s = active_settings();
     tcGuiKpGraph* g = graph();
     if (!band_curves || !s || !g) return;
@@ -356,9 +358,126 @@ void tcControlGroupCompressor::refresh_combos()
     band_curves->set_crossovers(g->bottom_axis, f);
 }
 
+void tcControlGroupCompressor::show_control(int ctrl_id, bool on)
+{
+    if (tcGuiObject* o = find_control(ctrl_id)) o->show(on);
+}
+
+void tcControlGroupCompressor::select_radio(int group, int item)
+{
+    auto* g = dynamic_cast<tcGuiRadioGroup*>(find_control(group));
+    if (g) g->set_selected(item ? dynamic_cast<tcGuiRadioItem*>(find_control(item)) : nullptr);
+}
+
+void tcControlGroupCompressor::refresh_all()
+{
+    refresh_knobs();
+    sync_switches();
+    refresh_combos();
+    refresh_freeze_modes();
+    refresh_keyband(0);
+    refresh_keyband(1);
+    refresh_gagc();
+}
+
+void tcControlGroupCompressor::show_group(bool on)
+{
+    tcControlGroup::show_group(on);
+    refresh_keyband(0);
+    refresh_keyband(1);
+    refresh_gagc();
+}
+
+void tcControlGroupCompressor::refresh_gagc()
+{
+    SETTINGS* s = active_settings();
+    if (!shown || !s) return;
+    bool on = s->get_bool(VALUE_ID_AGC_IN);
+    for (int id : {3041, 3042, 3043}) show_control(id, on);
+}
+
+// The two key-band boxes act as a pair of radio buttons: key band 3 or key band 2; the key
+// band's coupling combo gives way to one that shows "Key".
+void tcControlGroupCompressor::refresh_keyband(int which)
+{
+    SETTINGS* s = active_settings();
+    if (!s) return;
+    bool key = s->get_bool(VALUE_ID_AGC_CPL_KEYBAND);
+    show_control(key ? 3020 : 3023, shown);
+    show_control(key ? 3022 : 3021, shown);
+    show_control(key ? 3023 : 3020, false);
+    show_control(key ? 3021 : 3022, false);
+    if (which == 1) show_switch_value(3017, key);
+    if (which == 0) show_switch_value(3018, !key);
+}
+
+void tcControlGroupCompressor::refresh_freeze_modes()
+{
+    SETTINGS* s = active_settings();
+    if (!s) return;
+    const struct
+    {
+        int group;
+        u16 id;
+        int first;
+    } modes[] = {{3010, VALUE_ID_AGC_FRZMOD, 3011}, {3045, VALUE_ID_GAGC_FRZMOD, 3046}};
+    for (const auto& m : modes)
+    {
+        int v = s->get_int(m.id);
+        select_radio(m.group, v == 0 || v == 1 ? m.first + v : 0);
+    }
+}
+
+void tcControlGroupCompressor::set_switch_value(int ctrl_id, int value)
+{
+    tcControlGroup::set_switch_value(ctrl_id, value);
+    SETTINGS* s = active_settings();
+    auto* kp8 = dynamic_cast<tcKP8Bench*>(bench);
+    if (!s) return;
+    switch (ctrl_id)
+    {
+    case 3002:
+        refresh_gagc();
+        s->set_bool(VALUE_ID_AGC_IN, value != 0, CHANGE_SRC_EDIT);
+        if (kp8) kp8->refresh_main();
+        break;
+    case 3003:
+        s->set_bool(VALUE_ID_COMP_IN, value != 0, CHANGE_SRC_EDIT);
+        if (kp8) kp8->refresh_main();
+        break;
+    case 3017:
+        s->set_bool(VALUE_ID_AGC_CPL_KEYBAND, value != 0, CHANGE_SRC_EDIT);
+        refresh_keyband(0);
+        break;
+    case 3018:
+        s->set_bool(VALUE_ID_AGC_CPL_KEYBAND, value == 0, CHANGE_SRC_EDIT);
+        refresh_keyband(1);
+        break;
+    default:
+        break;
+    }
+}
+
 void tcControlGroupCompressor::on_setting_changed(u16 id, u16 live_slot)
 {
     tcControlGroup::on_setting_changed(id, live_slot);
+    switch (id)
+    {
+    case VALUE_ID_AGC_IN:
+        refresh_gagc();
+        return;
+    case VALUE_ID_AGC_CPL_KEYBAND:
+        if (SETTINGS* s = active_settings()) show_switch_value(3017, s->get_bool(id));
+        refresh_keyband(0);
+        refresh_combos();
+        return;
+    case VALUE_ID_AGC_FRZMOD:
+    case VALUE_ID_GAGC_FRZMOD:
+        refresh_freeze_modes();
+        return;
+    default:
+        break;
+    }
     if (id >= VALUE_ID_COMP_XFR1 && id <= VALUE_ID_COMP_XFR4)
     {
         refresh_combos();
@@ -371,6 +490,13 @@ void tcControlGroupCompressor::on_setting_changed(u16 id, u16 live_slot)
 void tcControlGroupCompressor::on_radio(int ctrl_id, int value)
 {
     tcControlGroup::on_radio(ctrl_id, value);
+    SETTINGS* s = active_settings();
+    if (ctrl_id == 3010 || ctrl_id == 3045)
+    {
+        u16 id = ctrl_id == 3010 ? VALUE_ID_AGC_FRZMOD : VALUE_ID_GAGC_FRZMOD;
+        if (s) s->set_int(id, value == ctrl_id + 2 ? 1 : 0, CHANGE_SRC_EDIT);
+        return;
+    }
     if (ctrl_id != k_type_group) return;
     if (value >= k_type_first && value < k_type_first + KINDS) select_drag_kind(value - k_type_first, false);
     auto* kp8 = dynamic_cast<tcKP8Bench*>(bench);

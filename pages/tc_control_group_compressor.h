@@ -33,6 +33,9 @@ public:
     explicit tcControlGroupCompressor(tcKPBench* bench);
     ~tcControlGroupCompressor() override;
 
+    void refresh_all() override;
+    void show_group(bool on) override;
+    void set_switch_value(int ctrl_id, int value) override;
     void on_setting_changed(u16 id, u16 live_slot) override;
     void refresh_combos() override;
     void setup_graph(tcGuiKpGraph* graph) override;
@@ -47,6 +50,9 @@ public:
     void load_handles(int kind);
     void refresh_handle(int kind, u16 id);
     void drag_write_band(u16 base, int band, int raw);
+    void refresh_gagc();
+    void refresh_keyband(int which);
+    void refresh_freeze_modes();
     void update_band_levels(const u8 cgc[BANDS], const u8 agc[BANDS], const u8 cmp[BANDS], u8 line);
 
 private:
@@ -54,4 +60,6 @@ private:
     void repaint_graph() const;
     void install_kind();
     void bind_rows();
+    void show_control(int ctrl_id, bool on);
+    void select_radio(int group, int item);
 };

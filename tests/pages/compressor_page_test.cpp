@@ -165,3 +165,33 @@ TEST_F(CompressorPage, CrossoversAndTheMeterFeed)
     bench->page_main->update_meters(&block);
     EXPECT_EQ(cv->level_pixel[255], cv->cgc[0]);
 }
+
+TEST_F(CompressorPage, KeyBandPairAndFreezeModes)
+{
+    const struct
+    {
+        int box, value;
+        bool key;
+    } k_cases[] = {{3017, 1, true}, {3018, 1, false}, {3018, 0, true}, {3017, 0, false}};
+    for (const auto& c : k_cases)
+    {
+        page->set_switch_value(c.box, c.value);
+        EXPECT_EQ(c.key, s->get_bool(VALUE_ID_AGC_CPL_KEYBAND)) << c.box << "=" << c.value;
+    }
+    const auto log = tcChangeLog::take();
+    ASSERT_FALSE(log.empty());
+    for (const auto& c : log) EXPECT_EQ(2u, c.source);
+
+    const struct
+    {
+        int group, item;
+        u16 id;
+        u32 value;
+    } k_modes[] = {{3010, 3012, VALUE_ID_AGC_FRZMOD, 1}, {3010, 3011, VALUE_ID_AGC_FRZMOD, 0},
+                   {3045, 3047, VALUE_ID_GAGC_FRZMOD, 1}, {3045, 3046, VALUE_ID_GAGC_FRZMOD, 0}};
+    for (const auto& m : k_modes)
+    {
+        page->on_radio(m.group, m.item);
+        EXPECT_EQ(m.value, s->get_int(m.id)) << m.item;
+    }
+}
