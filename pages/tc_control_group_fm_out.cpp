@@ -188,6 +188,25 @@ void tcControlGroupFMOut::select_drag_kind(int kind, bool force)
     repaint_graph();
 }
 
+void tcControlGroupFMOut::drag_set_value(int band, int raw)
+{
+    drag_write_band(kind_base(drag_kind), band, raw);
+}
+
+float tcControlGroupFMOut::drag_raw_to_value(int raw)
+{
+    const u16 base = kind_base(drag_kind);
+    SETTINGS* s = active_settings();
+    return base && s ? s->raw_to_float(base, (u32)(raw < 0 ? 0 : raw)) : 0.0f;
+}
+
+int tcControlGroupFMOut::drag_value_to_raw(float value)
+{
+    const u16 base = kind_base(drag_kind);
+    SETTINGS* s = active_settings();
+    return base && s ? (int)s->float_to_raw(base, value) : 0;
+}
+
 void tcControlGroupFMOut::refresh_handle(int kind, u16 id)
 {
     if (!shown || kind != drag_kind) return;

@@ -34,6 +34,10 @@ public:
     void refresh_combos() override;
     void on_radio(int ctrl_id, int item) override;
     void select_drag_kind(int kind, bool force) override;
+    // The band values of the chosen kind, for the graph's adjusters.
+    void drag_set_value(int band, int raw) override;
+    float drag_raw_to_value(int raw) override;
+    int drag_value_to_raw(float value) override;
     void fill_combo_list(const tsComboBinding* row) override;
     void on_setting_changed(u16 id, u16 live_slot) override;
     void on_knob(int ctrl_id, int raw) override;

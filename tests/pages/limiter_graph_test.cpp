@@ -149,6 +149,17 @@ TEST_F(LimiterGraph, BandWritesAreEditsOfBandsOneToFive)
     for (int band : {-1, 5}) page->drag_write_band(base, band, raw);
     EXPECT_TRUE(tcChangeLog::take().empty());
 
+    // The adjusters' hooks follow the chosen kind: a value round-trips through its raw step and
+    // a band write lands on that kind's setting.
+    page->on_radio(11012, 11014);
+    const u16 rel = VALUE_ID_MB00_REL;
+    const int rel_raw = (int)s->get_raw_max(rel + 2);
+    EXPECT_EQ(rel_raw, page->drag_value_to_raw(page->drag_raw_to_value(rel_raw)));
+    EXPECT_FLOAT_EQ(s->raw_to_float(rel, (u32)rel_raw), page->drag_raw_to_value(rel_raw));
+    page->drag_set_value(2, rel_raw);
+    EXPECT_EQ((u32)rel_raw, s->get_raw(rel + 2));
+    tcChangeLog::take();
+
     // A surface locked for setting changes, its code not given: nothing is written.
     bench->set_lock(0x1234, tcKP8Bench::ACCESS_SETTINGS, true);
     page->drag_write_band(base, 0, raw);
