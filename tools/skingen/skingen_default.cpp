@@ -184,6 +184,8 @@ const tsGenLayout k_default = {
 
 QList<tsGenGroup> gen_default_page_groups();
 QList<tsGenGroup> gen_default_lim_groups();
+QList<tsGenGroup> gen_default_eq_groups();
+QList<tsGenGroup> gen_default_comp_groups();
 
 const tsGenLayout& gen_default_layout()
 {
@@ -195,6 +197,10 @@ const tsGenLayout& gen_default_layout()
         for (const tsGenGroup& g : gen_default_page_groups())
             groups.push_back(g);
         for (const tsGenGroup& g : gen_default_lim_groups())
+            groups.push_back(g);
+        for (const tsGenGroup& g : gen_default_eq_groups())
+            groups.push_back(g);
+        for (const tsGenGroup& g : gen_default_comp_groups())
             groups.push_back(g);
         layout.groups = groups.data();
         layout.group_count = int(groups.size());
