@@ -388,6 +388,28 @@ void tcControlGroupCompressor::show_group(bool on)
     refresh_gagc();
 }
 
+void tcControlGroupCompressor::disable_controls(bool locked)
+{
+    for (int id : {3004, 3006, 3005, 3008, 3014, 3013, 3015, 3009, 3016, 3026, 3027, 3028, 3002, 3003})
+        if (tcGuiObject* o = find_control(id))
+        {
+            o->disable_state = locked ? 2 : 0;
+            if (o->visible) o->invalidate();
+        }
+}
+
+void tcControlGroupCompressor::on_combo_select(int ctrl_id, int value)
+{
+    tcControlGroup::on_combo_select(ctrl_id, value);
+    refresh_combos();
+}
+
+void tcControlGroupCompressor::on_combo_text(int ctrl_id, const char* text)
+{
+    tcControlGroup::on_combo_text(ctrl_id, text);
+    refresh_combos();
+}
+
 void tcControlGroupCompressor::refresh_gagc()
 {
     SETTINGS* s = active_settings();

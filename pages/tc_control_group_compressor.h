@@ -35,6 +35,9 @@ public:
 
     void refresh_all() override;
     void show_group(bool on) override;
+    void disable_controls(bool locked) override;
+    void on_combo_select(int ctrl_id, int value) override;
+    void on_combo_text(int ctrl_id, const char* text) override;
     void set_switch_value(int ctrl_id, int value) override;
     void on_setting_changed(u16 id, u16 live_slot) override;
     void refresh_combos() override;

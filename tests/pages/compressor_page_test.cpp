@@ -195,3 +195,12 @@ TEST_F(CompressorPage, KeyBandPairAndFreezeModes)
         EXPECT_EQ(m.value, s->get_int(m.id)) << m.item;
     }
 }
+
+TEST_F(CompressorPage, ACrossoverEditMovesTheOverlay)
+{
+    const int before = page->band_curves->xover_x[0];
+    s->set_raw(VALUE_ID_COMP_XFR1, s->float_to_raw(VALUE_ID_COMP_XFR1, 200.0f), CHANGE_SRC_DEVICE);
+    page->on_setting_changed(VALUE_ID_COMP_XFR1, 0);
+    EXPECT_EQ(graph->bottom_axis->value_to_pixel(s->get_float(VALUE_ID_COMP_XFR1)), page->band_curves->xover_x[0]);
+    EXPECT_NE(before, page->band_curves->xover_x[0]);
+}

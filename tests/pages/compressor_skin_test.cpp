@@ -43,6 +43,14 @@ TEST(CompressorSkin, ControlsOfTheirKindsFitThePageArea)
             EXPECT_EQ(agc, page->find_control(3041)->visible);
             EXPECT_GT(expect_shown_controls_fit(page), 30);
         }
+    // A lock disables its list of controls, and only those.
+    for (bool locked : {true, false})
+    {
+        page->disable_controls(locked);
+        for (int id : {3004, 3006, 3005, 3008, 3014, 3013, 3015, 3009, 3016, 3026, 3027, 3028, 3002, 3003})
+            EXPECT_EQ(locked ? 2 : 0, page->find_control(id)->disable_state) << id;
+        EXPECT_EQ(0, page->find_control(3029)->disable_state);
+    }
     EXPECT_TRUE(w.render().save(QString(KX_BINARY_DIR) + "/pages_compressor_s1.png"));
 }
 } // namespace
