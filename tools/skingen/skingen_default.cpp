@@ -137,7 +137,6 @@ const tsGenRow k_main_deco[] = {
     {                                                                                                        \
         GEN_LABEL, "TITLE", k_title_x, k_title_y, 320, 22, text, k_pal_text, "F_HEAD"                        \
     }
-const tsGenRow k_peq_deco[] = {KX_PAGE_TITLE("PARAMETRIC EQUALISER")};
 const tsGenRow k_comp_deco[] = {KX_PAGE_TITLE("AGC AND MULTIBAND COMPRESSOR")};
 const tsGenRow k_lim_deco[] = {KX_PAGE_TITLE("MULTIBAND LIMITER")};
 #undef KX_PAGE_TITLE
@@ -148,7 +147,6 @@ const tsGenRow k_lim_deco[] = {KX_PAGE_TITLE("MULTIBAND LIMITER")};
 const tsGenGroup k_groups[] = {
     {nullptr, KX_ROWS(k_main_rows)},
     {"MAIN_FREE_DRAW", KX_ROWS(k_main_deco)},
-    {"CNTRL_PEQ_FREE_DRAW", KX_ROWS(k_peq_deco)},
     {"CNTRL_COMP_FREE_DRAW", KX_ROWS(k_comp_deco)},
     {"CNTRL_LIMITERS_FREE_DRAW", KX_ROWS(k_lim_deco)},
 };
