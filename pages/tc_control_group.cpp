@@ -480,3 +480,15 @@ void tcControlGroup::on_meter_event(int) {}
 void tcControlGroup::on_radio(int, int) {}
 void tcControlGroup::on_display_click(int) {}
 void tcControlGroup::pre_input() {}
+
+int tcControlGroup::drag_value_to_raw(float)
+{
+    return 0;
+}
+
+float tcControlGroup::drag_raw_to_value(int)
+{
+    return 0.0f;
+}
+
+void tcControlGroup::drag_set_value(int, int) {}

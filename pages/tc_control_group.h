@@ -184,6 +184,9 @@ public:
     // limited to the parameter's range before it is converted, so no text reaches a conversion
     // out of range. An int parameter takes the integer typed.
     static u32 typed_raw(const tcParamStore* store, u16 id, const char* text);
+    // The number at the start of a typed text, C locale, as typed_raw reads it: never NaN, 0 when
+    // nothing fits, an infinity when too large.
+    static double typed_number(const char* text, bool with_fraction);
 
     // At bind time: the knob's range is the parameter's raw range, it shows the stored value, and
     // units makes the display typeable with units as the dialog's label.
@@ -242,6 +245,11 @@ public:
     virtual int nav_press(bool pressed);
     // Takes the page's decorations off the Main graph; null is ignored.
     virtual void setup_graph(tcGuiKpGraph* graph);
+    // Value conversions and the write of a band dragger, for the page's selected parameter
+    // family; a page without one answers 0 and writes nothing.
+    virtual int drag_value_to_raw(float value);
+    virtual float drag_raw_to_value(int raw);
+    virtual void drag_set_value(int band, int raw);
 
     // Widget input, reached through the callbacks attach_control installs. The base writes the
     // bound rows' parameters; pages act on the rest in their overrides.

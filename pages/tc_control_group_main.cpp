@@ -2,6 +2,8 @@
 
 #include "link/tc_link_env.h"
 #include "pages/tc_bench_host.h"
+#include "pages/tc_control_group_compressor.h"
+#include "pages/tc_control_group_mb_lim.h"
 #include "pages/tc_kp8_bench.h"
 #include "pages/tc_meter_block.h"
 #include "presets/tc_qsave_ab.h"
@@ -291,6 +293,18 @@ void tcControlGroupMain::update_meters(const tsMeterMsg* block)
     auto* graph = static_cast<tcGuiKpGraph*>(find_control(ID_GRAPH, GUI_TYPE_KPGRAPH));
     if (!graph) return;
     graph->set_trace(m.bytes(tcMeterBlock::OFS_TRACE));
+
+    auto* kp8 = dynamic_cast<tcKP8Bench*>(bench);
+    if (kp8 && kp8->current_page == tcKP8Bench::PAGE_COMPRESSOR)
+        if (auto* comp = dynamic_cast<tcControlGroupCompressor*>(kp8->page_compressor))
+            comp->update_band_levels(m.bytes(tcMeterBlock::OFS_CGC_BANDS), m.bytes(tcMeterBlock::OFS_AGC_BANDS),
+                                     m.bytes(tcMeterBlock::OFS_COMP_BANDS), m.byte(tcMeterBlock::OFS_COMP_LINE));
+    if (kp8 && kp8->current_page == tcKP8Bench::PAGE_FM_OUT)
+        if (auto* lim = dynamic_cast<tcControlGroupMBLim*>(kp8->page_fm_out))
+        {
+            const u8 full[tcControlGroupMBLim::BANDS] = {255, 255, 255, 255, 255};
+            lim->update_band_levels(m.bytes(tcMeterBlock::OFS_LIM_BANDS), full, m.byte(tcMeterBlock::OFS_LIM_LOW));
+        }
 }
 
 void tcControlGroupMain::set_knob_value(int ctrl_id, int raw)

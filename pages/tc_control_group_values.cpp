@@ -70,6 +70,11 @@ u32 to_raw(long long v)
 }
 } // namespace
 
+double tcControlGroup::typed_number(const char* text, bool with_fraction)
+{
+    return parse_number(text, with_fraction);
+}
+
 SETTINGS* tcControlGroup::active_settings()
 {
     return g_live_settings ? g_live_settings->get_settings(g_live_settings->get_active_slot()) : nullptr;

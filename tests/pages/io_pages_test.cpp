@@ -483,7 +483,6 @@ TEST(IoPages, ShownControlsFitThePageAreaWithoutOverlap)
 {
     tcDefaultSkinWorld w(true);
     w.build();
-    const QRect page_area(604, 108, 484, 600);
     const struct
     {
         int page;
@@ -505,22 +504,7 @@ TEST(IoPages, ShownControlsFitThePageAreaWithoutOverlap)
         if (m.setting) w.settings()->set_int(m.setting, m.value, CHANGE_SRC_DEVICE);
         w.bench->set_page(m.page);
         w.bench->page_by_number(m.page)->refresh_all();
-        QList<const tsControlEntry*> shown;
-        for (const tsControlEntry& e : w.bench->page_by_number(m.page)->control_list)
-            if (e.widget && e.widget->visible && e.ctrl_id != 0 && e.widget->type_code != GUI_TYPE_RADIOGROUP)
-                shown << &e;
-        ASSERT_GT(shown.size(), 5);
-        for (int i = 0; i < shown.size(); i++)
-        {
-            const tcGuiObject* a = shown[i]->widget;
-            EXPECT_TRUE(page_area.contains(QRect(a->x, a->y, a->w, a->h))) << shown[i]->name.buf;
-            for (int j = i + 1; j < shown.size(); j++)
-            {
-                const tcGuiObject* b = shown[j]->widget;
-                EXPECT_FALSE(QRect(a->x, a->y, a->w, a->h).intersects(QRect(b->x, b->y, b->w, b->h)))
-                    << shown[i]->name.buf << " and " << shown[j]->name.buf;
-            }
-        }
+        EXPECT_GT(expect_shown_controls_fit(w.bench->page_by_number(m.page)), 5);
     }
 }
 

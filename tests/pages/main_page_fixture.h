@@ -67,3 +67,26 @@ inline void put(tsMeterMsg& m, int offset, u8 value)
 {
     reinterpret_cast<u8*>(&m)[offset] = value;
 }
+
+// The page's shown controls (radio groups aside: their items are checked) lie in the page area
+// and do not cover one another; answers how many were checked.
+inline int expect_shown_controls_fit(const tcControlGroup* page)
+{
+    const QRect page_area(604, 108, 484, 600);
+    QList<const tsControlEntry*> shown;
+    for (const tsControlEntry& e : page->control_list)
+        if (e.widget && e.widget->visible && e.ctrl_id != 0 && e.widget->type_code != GUI_TYPE_RADIOGROUP)
+            shown << &e;
+    for (int i = 0; i < shown.size(); i++)
+    {
+        const tcGuiObject* a = shown[i]->widget;
+        EXPECT_TRUE(page_area.contains(QRect(a->x, a->y, a->w, a->h))) << shown[i]->name.buf;
+        for (int j = i + 1; j < shown.size(); j++)
+        {
+            const tcGuiObject* b = shown[j]->widget;
+            EXPECT_FALSE(QRect(a->x, a->y, a->w, a->h).intersects(QRect(b->x, b->y, b->w, b->h)))
+                << shown[i]->name.buf << " and " << shown[j]->name.buf;
+        }
+    }
+    return shown.size();
+}

@@ -137,7 +137,6 @@ const tsGenRow k_main_deco[] = {
     {                                                                                                        \
         GEN_LABEL, "TITLE", k_title_x, k_title_y, 320, 22, text, k_pal_text, "F_HEAD"                        \
     }
-const tsGenRow k_peq_deco[] = {KX_PAGE_TITLE("PARAMETRIC EQUALISER")};
 const tsGenRow k_comp_deco[] = {KX_PAGE_TITLE("AGC AND MULTIBAND COMPRESSOR")};
 const tsGenRow k_lim_deco[] = {KX_PAGE_TITLE("MULTIBAND LIMITER")};
 #undef KX_PAGE_TITLE
@@ -148,7 +147,6 @@ const tsGenRow k_lim_deco[] = {KX_PAGE_TITLE("MULTIBAND LIMITER")};
 const tsGenGroup k_groups[] = {
     {nullptr, KX_ROWS(k_main_rows)},
     {"MAIN_FREE_DRAW", KX_ROWS(k_main_deco)},
-    {"CNTRL_PEQ_FREE_DRAW", KX_ROWS(k_peq_deco)},
     {"CNTRL_COMP_FREE_DRAW", KX_ROWS(k_comp_deco)},
     {"CNTRL_LIMITERS_FREE_DRAW", KX_ROWS(k_lim_deco)},
 };
@@ -183,6 +181,9 @@ const tsGenLayout k_default = {
 } // namespace
 
 QList<tsGenGroup> gen_default_page_groups();
+QList<tsGenGroup> gen_default_lim_groups();
+QList<tsGenGroup> gen_default_eq_groups();
+QList<tsGenGroup> gen_default_comp_groups();
 
 const tsGenLayout& gen_default_layout()
 {
@@ -192,6 +193,12 @@ const tsGenLayout& gen_default_layout()
     {
         groups.assign(k_groups, k_groups + sizeof(k_groups) / sizeof(k_groups[0]));
         for (const tsGenGroup& g : gen_default_page_groups())
+            groups.push_back(g);
+        for (const tsGenGroup& g : gen_default_lim_groups())
+            groups.push_back(g);
+        for (const tsGenGroup& g : gen_default_eq_groups())
+            groups.push_back(g);
+        for (const tsGenGroup& g : gen_default_comp_groups())
             groups.push_back(g);
         layout.groups = groups.data();
         layout.group_count = int(groups.size());

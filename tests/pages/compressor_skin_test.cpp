@@ -1,0 +1,56 @@
+// The compressor page in the default skin: every control it names is there, of its kind; the
+// shown controls fit the page area without overlap with either key band and the AGC on and off;
+// a render at scale 1 for a look.
+#include "main_page_fixture.h"
+
+#include "pages/tc_control_group_compressor.h"
+#include "params/settings_table.h"
+#include "params/tc_settings.h"
+#include "skin/tc_gui_object.h"
+
+namespace
+{
+TEST(CompressorSkin, ControlsOfTheirKindsFitThePageArea)
+{
+    tcDefaultSkinWorld w;
+    w.build();
+    auto* page = static_cast<tcControlGroupCompressor*>(w.bench->page_compressor);
+    const struct
+    {
+        int first, last, type;
+    } k_kinds[] = {{3002, 3003, GUI_TYPE_CHECKBOX}, {3017, 3018, GUI_TYPE_CHECKBOX}, {3041, 3041, GUI_TYPE_CHECKBOX},
+                   {3044, 3044, GUI_TYPE_CHECKBOX}, {3004, 3004, GUI_TYPE_KNOB},     {3008, 3008, GUI_TYPE_KNOB},
+                   {3015, 3015, GUI_TYPE_KNOB},     {3054, 3054, GUI_TYPE_KNOB},     {3056, 3056, GUI_TYPE_KNOB},
+                   {3005, 3005, GUI_TYPE_DISPLAY},  {3009, 3009, GUI_TYPE_DISPLAY},  {3016, 3016, GUI_TYPE_DISPLAY},
+                   {3055, 3055, GUI_TYPE_DISPLAY},  {3057, 3057, GUI_TYPE_DISPLAY},  {3006, 3006, GUI_TYPE_COMBO},
+                   {3013, 3014, GUI_TYPE_COMBO},    {3019, 3029, GUI_TYPE_COMBO},    {3048, 3053, GUI_TYPE_COMBO},
+                   {3010, 3010, GUI_TYPE_RADIOGROUP}, {3030, 3030, GUI_TYPE_RADIOGROUP},
+                   {3045, 3045, GUI_TYPE_RADIOGROUP}};
+    for (const auto& k : k_kinds)
+        for (int id = k.first; id <= k.last; ++id) EXPECT_TRUE(page->find_control(id, k.type)) << id;
+    for (int id = 3031; id <= 3040; ++id) EXPECT_TRUE(page->find_control(id)) << id;
+
+    for (bool key : {false, true})
+        for (bool agc : {false, true})
+        {
+            SCOPED_TRACE(key * 2 + agc);
+            w.settings()->set_bool(VALUE_ID_AGC_CPL_KEYBAND, key, CHANGE_SRC_DEVICE);
+            w.settings()->set_bool(VALUE_ID_AGC_IN, agc, CHANGE_SRC_DEVICE);
+            w.bench->set_page(tcKP8Bench::PAGE_COMPRESSOR);
+            page->refresh_all();
+            EXPECT_EQ(key, page->find_control(3022)->visible);
+            EXPECT_EQ(!key, page->find_control(3023)->visible);
+            EXPECT_EQ(agc, page->find_control(3041)->visible);
+            EXPECT_GT(expect_shown_controls_fit(page), 30);
+        }
+    // A lock disables its list of controls, and only those.
+    for (bool locked : {true, false})
+    {
+        page->disable_controls(locked);
+        for (int id : {3004, 3006, 3005, 3008, 3014, 3013, 3015, 3009, 3016, 3026, 3027, 3028, 3002, 3003})
+            EXPECT_EQ(locked ? 2 : 0, page->find_control(id)->disable_state) << id;
+        EXPECT_EQ(0, page->find_control(3029)->disable_state);
+    }
+    EXPECT_TRUE(w.render().save(QString(KX_BINARY_DIR) + "/pages_compressor_s1.png"));
+}
+} // namespace
