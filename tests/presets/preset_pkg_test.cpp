@@ -1,5 +1,6 @@
 // Preset packages: built from a favourites tree, installed as a new favourites folder.
 #include "preset_box_fixture.h"
+#include "pkg_bytes.h"
 #include "preset_file_util.h"
 
 #include "presets/pset_tree.h"
@@ -14,24 +15,6 @@ using namespace psettest;
 namespace
 {
 
-QByteArray u16le(quint16 v)
-{
-    char b[2];
-    qToLittleEndian(v, b);
-    return QByteArray(b, 2);
-}
-QByteArray u32le(quint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    return QByteArray(b, 4);
-}
-QByteArray flip(QByteArray b)
-{
-    for (char& c : b)
-        c = static_cast<char>(~static_cast<unsigned char>(c));
-    return b;
-}
 QByteArray pkg_head()
 {
     return u32le(PSET_PKG_MAGIC) + QByteArray(12, 0);
