@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <QLineEdit>
 
 PresetsNewFolderDlg::PresetsNewFolderDlg(QWidget* parent) : QDialog(parent)
 {
