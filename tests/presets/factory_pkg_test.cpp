@@ -321,6 +321,11 @@ protected:
         sim = link.sim.get();
         return ok;
     }
+    void TearDown() override
+    {
+        link.close();
+        FactoryPkg::TearDown();
+    }
     // The lock messages since from, once want of them came (or the wait ran out): slot, state.
     std::vector<std::pair<int, int>> locks(size_t from, size_t want)
     {

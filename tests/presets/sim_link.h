@@ -34,12 +34,14 @@ public:
         std::unique_lock<std::mutex> l(m);
         return cv.wait_for(l, std::chrono::seconds(6), [this] { return connected; });
     }
-    ~SimLink()
+    // Ends the connection before the fixture clears what its handlers reach.
+    void close()
     {
         if (g_kp_iface == iface.get()) g_kp_iface = nullptr;
         iface.reset();
         if (sim) sim->stop();
     }
+    ~SimLink() { close(); }
 
 private:
     std::mutex m;
