@@ -30,12 +30,13 @@ void info(const QString& text)
     dlg_message(nullptr, QMessageBox::Information, INSTALL_TITLE, text);
 }
 
+// In chunks, so a length read from the file allocates no more than the file holds.
 QByteArray read_exact(QIODevice* in, qint64 n)
 {
     QByteArray b;
     while (b.size() < n)
     {
-        const QByteArray part = in->read(n - b.size());
+        const QByteArray part = in->read(qMin<qint64>(n - b.size(), 1024));
         if (part.isEmpty()) break;
         b += part;
     }
