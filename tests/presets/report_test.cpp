@@ -11,6 +11,8 @@
 #include "presets/tc_report_printer.h"
 
 #include <QFile>
+#include <QFontInfo>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTreeWidget>
@@ -181,6 +183,7 @@ TEST_F(ReportTest, PrinterBreaksPagesAndRepeatsTheHeader)
         tcReportPrinter p;
         ASSERT_EQ(p.begin("T", "S", nullptr), 0);
         EXPECT_EQ(p.page, 1);
+        EXPECT_TRUE(QFontInfo(p.painter->font()).fixedPitch()) << QFontInfo(p.painter->font()).family().toStdString();
         EXPECT_GT(p.line_height, 0);
         EXPECT_EQ(p.y, p.margin + 2 * p.line_height);
         int lines = 0;
