@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -183,7 +184,10 @@ TEST_F(ReportTest, PrinterBreaksPagesAndRepeatsTheHeader)
         tcReportPrinter p;
         ASSERT_EQ(p.begin("T", "S", nullptr), 0);
         EXPECT_EQ(p.page, 1);
-        EXPECT_TRUE(QFontInfo(p.painter->font()).fixedPitch()) << QFontInfo(p.painter->font()).family().toStdString();
+        // Columns line up: a narrow and a wide letter take the same room.
+        const QFontMetrics fm(p.painter->font(), p.printer);
+        EXPECT_EQ(fm.horizontalAdvance("iiii"), fm.horizontalAdvance("WWWW"))
+            << QFontInfo(p.painter->font()).family().toStdString();
         EXPECT_GT(p.line_height, 0);
         EXPECT_EQ(p.y, p.margin + 2 * p.line_height);
         int lines = 0;
