@@ -10,7 +10,7 @@
 #include "presets/pset_tree.h"
 #include "presets/tc_preset_take_dlg.h"
 
-#include "kx_sim.h"
+#include "sim_link.h"
 
 #include <QTreeWidget>
 #include <chrono>
@@ -157,39 +157,17 @@ TEST_F(TakeDlg, ForeignFileLeavesTheLivePreset)
 class TakeDlgOnline : public TakeDlg
 {
 protected:
-    std::unique_ptr<kxsim::Simulator> sim;
-    std::unique_ptr<tcKpIface> iface;
-    std::mutex m;
-    std::condition_variable cv;
-    bool connected = false;
-    tsTcpCallbacks cb{};
-
-    static void status_cb(void* ctx, int code)
-    {
-        auto* self = static_cast<TakeDlgOnline*>(ctx);
-        std::lock_guard<std::mutex> l(self->m);
-        if (code == TCP_STATUS_CONNECTED) self->connected = true;
-        self->cv.notify_all();
-    }
+    SimLink link;
+    kxsim::Simulator* sim = nullptr;
     bool connect_to(const char* address)
     {
-        kxsim::Config c;
-        c.address = address;
-        c.port = IFACE_TCP_PORT;
-        c.meter_interval_ms = 0;
-        sim.reset(new kxsim::Simulator(c));
-        if (!sim->start()) return false;
-        cb = tsTcpCallbacks{this, nullptr, &TakeDlgOnline::status_cb};
-        iface.reset(new tcKpIface(address, IFACE_TCP_PORT, &cb));
-        g_kp_iface = iface.get();
-        std::unique_lock<std::mutex> l(m);
-        return cv.wait_for(l, std::chrono::seconds(6), [this] { return connected; });
+        const bool ok = link.connect_to(address);
+        sim = link.sim.get();
+        return ok;
     }
     void TearDown() override
     {
-        g_kp_iface = nullptr;
-        iface.reset();
-        if (sim) sim->stop();
+        link.close();
         TakeDlg::TearDown();
     }
 };
