@@ -508,6 +508,9 @@ TEST_F(LinkShellTest, ModifiedMarkFollowsTheChecksums)
     }
     // Off line the check leaves the text alone.
     w->set_online(false);
+    // The off-line handling arrives queued; the text is read once it has run.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->conn_state == 4; }, 2000));
+    QCoreApplication::processEvents();
     const int before = w->preset_color;
     live->set_int(plain, other_value(live, plain), CHANGE_SRC_INTERNAL);
     emit w->sig_crc_check();
