@@ -310,22 +310,9 @@ TEST_F(FactoryPkg, InstallNeedsTheProcessorOnLine)
 }
 
 // The processor at its own loopback address with an interface connected to it.
-class FactoryPkgOnline : public FactoryPkg
+class FactoryPkgOnline : public WithSimLink<FactoryPkg>
 {
 protected:
-    SimLink link;
-    kxsim::Simulator* sim = nullptr;
-    bool connect_to(const char* address)
-    {
-        const bool ok = link.connect_to(address);
-        sim = link.sim.get();
-        return ok;
-    }
-    void TearDown() override
-    {
-        link.close();
-        FactoryPkg::TearDown();
-    }
     // The lock messages since from, once want of them came (or the wait ran out): slot, state.
     std::vector<std::pair<int, int>> locks(size_t from, size_t want)
     {

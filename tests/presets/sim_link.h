@@ -58,4 +58,24 @@ private:
     }
 };
 
+// A fixture Base with the processor at its own loopback address and an interface connected to it.
+template <class Base>
+class WithSimLink : public Base
+{
+protected:
+    SimLink link;
+    kxsim::Simulator* sim = nullptr;
+    bool connect_to(const char* address)
+    {
+        const bool ok = link.connect_to(address);
+        sim = link.sim.get();
+        return ok;
+    }
+    void TearDown() override
+    {
+        link.close();
+        Base::TearDown();
+    }
+};
+
 } // namespace psettest

@@ -153,24 +153,7 @@ TEST_F(TakeDlg, ForeignFileLeavesTheLivePreset)
     EXPECT_TRUE(shell.summaries.empty());
 }
 
-// The processor at its own loopback address with an interface connected to it.
-class TakeDlgOnline : public TakeDlg
-{
-protected:
-    SimLink link;
-    kxsim::Simulator* sim = nullptr;
-    bool connect_to(const char* address)
-    {
-        const bool ok = link.connect_to(address);
-        sim = link.sim.get();
-        return ok;
-    }
-    void TearDown() override
-    {
-        link.close();
-        TakeDlg::TearDown();
-    }
-};
+using TakeDlgOnline = WithSimLink<TakeDlg>;
 
 TEST_F(TakeDlgOnline, SlotTakeReachesTheProcessor)
 {
