@@ -11,6 +11,8 @@
 #include "presets/tc_report_printer.h"
 
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
@@ -220,6 +222,75 @@ TEST_F(ReportTest, PrintedReportAndCancelledDialog)
     set_guru(true);
     pset_print_report(nullptr, &values, "Preset 1");
     EXPECT_GT(pdf_pages(), short_pages);
+}
+
+// The printout as a reader of the PDF sees it: every report line once, in order, under a header
+// on each page, and nothing printed into the bottom margin.
+TEST_F(ReportTest, PrintedReportReadsBackFromItsPdf)
+{
+    set_guru(true); // the long form runs over several pages
+    pset_print_report(nullptr, &values, "Preset 1");
+    ASSERT_TRUE(QFile::exists(pdf));
+    const int pages = pdf_pages();
+    ASSERT_GE(pages, 2);
+
+    auto run = [](const QString& prog, const QStringList& args) {
+        QProcess p;
+        p.start(prog, args);
+        EXPECT_TRUE(p.waitForFinished(30000)) << prog.toStdString() << " did not run (poppler-utils missing?)";
+        EXPECT_EQ(p.exitCode(), 0) << prog.toStdString() << ": " << p.readAllStandardError().toStdString();
+        return p.readAllStandardOutput();
+    };
+    auto squeeze = [](const QString& s) { return s.simplified(); };
+
+    QStringList page_texts = QString::fromUtf8(run("pdftotext", {"-layout", pdf, "-"})).split('\f');
+    while (!page_texts.isEmpty() && page_texts.last().trimmed().isEmpty()) page_texts.removeLast();
+    ASSERT_EQ(page_texts.size(), pages);
+    QStringList printed;
+    for (int i = 0; i < pages; i++)
+    {
+        QStringList rows = page_texts[i].split('\n');
+        rows.erase(std::remove_if(rows.begin(), rows.end(), [](const QString& r) { return r.trimmed().isEmpty(); }),
+                   rows.end());
+        ASSERT_FALSE(rows.isEmpty());
+        const QString head = squeeze(rows.takeFirst());
+        EXPECT_TRUE(head.startsWith("Preset 1")) << head.toStdString();
+        EXPECT_TRUE(head.contains("Kestrelton KX48 Pro")) << head.toStdString();
+        EXPECT_TRUE(head.endsWith(QString("Page %1").arg(i + 1))) << head.toStdString();
+        for (const QString& r : rows) printed << squeeze(r);
+    }
+    QStringList expected;
+    for (const QString& l : pset_report_lines(values, &globals, true)) expected << squeeze(l);
+    EXPECT_EQ(printed, expected);
+
+    // Rendered pages: ink in the header band, none in the bottom margin.
+    const QString stem = QDir(data.path()).absoluteFilePath("page");
+    run("pdftoppm", {"-r", "72", "-gray", "-png", pdf, stem});
+    const QStringList pngs = QDir(data.path()).entryList({"page*.png"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(pngs.size(), pages);
+    tcReportPrinter probe; // the geometry the printer used, as a share of the page
+    ASSERT_EQ(probe.begin("T", "S", nullptr), 0);
+    const double margin_share = double(probe.margin) / probe.page_height;
+    const double header_top = margin_share, header_bottom = double(probe.margin + probe.line_height) / probe.page_height;
+    probe.end();
+    for (const QString& name : pngs)
+    {
+        const QImage img(QDir(data.path()).absoluteFilePath(name));
+        ASSERT_FALSE(img.isNull()) << name.toStdString();
+        auto ink_rows = [&](double from, double to) {
+            int n = 0;
+            for (int y = int(from * img.height()); y < int(to * img.height()) && y < img.height(); y++)
+                for (int x = 0; x < img.width(); x++)
+                    if (qGray(img.pixel(x, y)) < 128)
+                    {
+                        n++;
+                        break;
+                    }
+            return n;
+        };
+        EXPECT_GT(ink_rows(header_top, header_bottom), 0) << name.toStdString();
+        EXPECT_EQ(ink_rows(1.0 - margin_share + 2.0 / img.height(), 1.0), 0) << name.toStdString();
+    }
 }
 
 TEST_F(ReportTest, ViewShortFormHidesSecrets)
