@@ -175,8 +175,10 @@ u32 MAP_FLOAT::value_to_index(f32 v) const
     if (table) return table_search(search_bits, v, table, count);
     f64 span = (f64)hi - (f64)lo;
     if (span <= 0.0) return 0;
-    f32 q = (f32)(((f64)v - (f64)lo) * (f64)(max_index - min_index) / span);
-    return (u32)(u64)((f64)q + 0.5);
+    // Rounded once, in double: an f32 step here would move indices above 2^22 by one, so a value
+    // written to a preset file as its float would not read back as the same index.
+    const f64 q = ((f64)v - (f64)lo) * (f64)(max_index - min_index) / span;
+    return (u32)(u64)(q + 0.5);
 }
 
 f32 MAP_FLOAT::index_to_value(u32 i) const

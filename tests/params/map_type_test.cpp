@@ -39,6 +39,18 @@ TEST(MapFloat, StepCountsInExtendedPrecision)
     EXPECT_EQ(param_step_count(-18.0f, 18.0f, 1.0f), 36u);
 }
 
+// A value stored as its float (preset files do) must come back as the same step, also where a
+// float barely resolves the steps (ten million of them over 0..10).
+TEST(MapFloat, StepSurvivesItsOwnFloat)
+{
+    MAP_FLOAT f(1, 0.0f, 0.0f, 10.0f, nullptr, 10000000, "x");
+    auto round_trip = [&](u32 i) { return f.value_to_index(f.index_to_value(i)); };
+    EXPECT_EQ(round_trip(8100001), 8100001u);
+    for (u32 i = 8099000; i <= 8101000; i++) ASSERT_EQ(round_trip(i), i);
+    for (u32 i = 0; i <= 10000000; i += 997) ASSERT_EQ(round_trip(i), i);
+    EXPECT_EQ(round_trip(10000000), 10000000u);
+}
+
 TEST(MapFloat, TableSnapsToNearestRowAndTiesGoToTheLowerRow)
 {
     // Bounds beyond the table, so the search itself decides at both ends.

@@ -358,13 +358,17 @@ void expect_same_values(const SETTINGS& a, const SETTINGS& b)
     EXPECT_EQ(a.checksum_secret(nullptr, nullptr), b.checksum_secret(nullptr, nullptr));
 }
 
-// Delay-time steps that an f32 value cannot carry back to the same step.
+// Delay-time steps that a conversion through f32 with a float-rounded quotient moves by one: a
+// copy that went through the value instead of the step could lose them.
 std::vector<u32> lossy_delay_steps(const SETTINGS& s)
 {
     MAP_FLOAT* f = s.get_map_float(VALUE_ID_DELAY_TIME);
     std::vector<u32> out;
     for (u32 i = 8000000; i <= 8388608 && out.size() < 8; i++)
-        if (f->value_to_index(f->index_to_value(i)) != i) out.push_back(i);
+    {
+        const f32 q = (f32)((f64)f->index_to_value(i) * 1e6);
+        if ((u32)((f64)q + 0.5) != i) out.push_back(i);
+    }
     return out;
 }
 
