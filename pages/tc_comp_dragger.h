@@ -85,7 +85,7 @@ public:
     int drag_group(int delta, int band);
 
 public slots:
-    void slot_flatten();
+    virtual void slot_flatten();
     void slot_group();
     void slot_ungroup();
     void slot_group_all();
@@ -93,9 +93,7 @@ public slots:
     void slot_prop_drag();
     void slot_flat_drag();
 
-private:
-    tcCompDragger(const tcCompDragger&) = delete;
-    tcCompDragger& operator=(const tcCompDragger&) = delete;
+protected:
     // Input is taken only in external mode and while the graph is not locked.
     bool active() const;
     int pixel_of(float v) const;
@@ -105,4 +103,8 @@ private:
     // The write of a band, once the surface allows a setting change.
     bool write(int band, float v);
     void changed();
+
+private:
+    tcCompDragger(const tcCompDragger&) = delete;
+    tcCompDragger& operator=(const tcCompDragger&) = delete;
 };

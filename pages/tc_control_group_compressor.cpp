@@ -108,6 +108,9 @@ const tsComboBinding k_combos[] = {
     {-1, 0, 0, nullptr},
 };
 
+// Steps and takes typed dB like the bound rows, with no setting behind it.
+const tsComboBinding k_coupling = {3013, 0, 2, "dB"};
+
 const tsKnobBinding k_knobs[] = {
     {3004, 3005, VALUE_ID_COMP_DRV, "dB"},
     {3008, 3009, VALUE_ID_AGC_FRZDLY, "mS"},
@@ -212,6 +215,7 @@ tcControlGroupCompressor::tcControlGroupCompressor(tcKPBench* b)
     install_kind();
     load_handles(KIND_THRESH);
     select_radio(k_type_group, k_type_first + KIND_THRESH);
+    setup_combo(&k_coupling);
     refresh_all();
 }
 
@@ -343,6 +347,11 @@ void tcControlGroupCompressor::setup_graph(tcGuiKpGraph* g)
     if (!g) return;
     if (g->bottom_axis) g->bottom_axis->show_labels = true;
     select_drag_kind(drag_kind, true);
+}
+
+void tcControlGroupCompressor::fill_combo_list(const tsComboBinding* row)
+{
+    if (row->ctrl_id == 3021 || row->ctrl_id == 3022) set_combo_items(row->ctrl_id, {"Key"});
 }
 
 void tcControlGroupCompressor::refresh_combos()

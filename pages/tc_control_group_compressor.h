@@ -40,6 +40,8 @@ public:
     void on_combo_text(int ctrl_id, const char* text) override;
     void set_switch_value(int ctrl_id, int value) override;
     void on_setting_changed(u16 id, u16 live_slot) override;
+    // The key band's combos list "Key" alone.
+    void fill_combo_list(const tsComboBinding* row) override;
     void refresh_combos() override;
     void setup_graph(tcGuiKpGraph* graph) override;
     void on_radio(int ctrl_id, int value) override;

@@ -4,6 +4,7 @@
 #include "pages/tc_control_guard.h"
 #include "pages/tc_kp8_bench.h"
 #include "pages/tc_mb_band_curves.h"
+#include "pages/tc_mb_slide_dragger.h"
 #include "params/settings_table.h"
 #include "params/tc_globals.h"
 #include "params/tc_settings.h"
@@ -183,8 +184,9 @@ void tcControlGroupFMOut::select_drag_kind(int kind, bool force)
     if (!g) return;
     g->set_title_append(kind_title(kind), false);
     g->set_axes(kind_axis(kind), gr_axis, false);
-    // No band adjusters here yet: another page's dragger must not stay on the graph.
-    g->set_dragger(nullptr, false);
+    // Also takes another page's dragger off the graph, where it could still write that page's settings.
+    g->set_dragger(slide_dragger, false);
+    load_band_values(kind);
     repaint_graph();
 }
 
@@ -212,6 +214,13 @@ void tcControlGroupFMOut::refresh_handle(int kind, u16 id)
     if (!shown || kind != drag_kind) return;
     const u16 base = kind_base(kind);
     if (id < base || id >= base + BANDS) return;
+    tcGuiKpGraph* g = graph();
+    SETTINGS* s = active_settings();
+    if (g && slide_dragger && s)
+    {
+        g->set_dragger(slide_dragger, false);
+        slide_dragger->set_band_value(s->get_float(id), id - base);
+    }
     repaint_graph();
 }
 

@@ -4,8 +4,10 @@
 
 #include "pages/tc_kp8_bench.h"
 #include "pages/tc_mb_band_curves.h"
+#include "pages/tc_mb_slide_dragger.h"
 #include "params/settings_table.h"
 #include "params/tc_settings.h"
+#include "skin/tc_gui_image.h"
 #include "skin/tc_gui_kp_graph.h"
 
 namespace
@@ -70,6 +72,8 @@ tcControlGroupMBLim::tcControlGroupMBLim(tcKPBench* b, const tsControlDef* contr
     band_curves = new tcMBBandCurves(g, gr_axis, plot_height, plot_width,
                                      skin_color(b, "MBLimitColor", QColor(255, 255, 32, 255)),
                                      skin_color(b, "MBClipColor", QColor(255, 32, 255, 255)));
+    slide_dragger = new tcMBSlideDragger(g, dynamic_cast<tcGuiImage*>(b->find_object("MBLimDragger")), this,
+                                         band_curves, plot_height);
     layout_bands();
 }
 
@@ -79,6 +83,9 @@ tcControlGroupMBLim::~tcControlGroupMBLim()
     delete attack_axis;
     delete release_axis;
     delete gr_axis;
+    tcGuiKpGraph* g = graph();
+    if (g && slide_dragger && g->ext_dragger == slide_dragger) g->set_dragger(nullptr, false);
+    delete slide_dragger;
     delete band_curves;
 }
 
@@ -133,10 +140,28 @@ void tcControlGroupMBLim::setup_graph(tcGuiKpGraph* g)
 
 void tcControlGroupMBLim::layout_bands()
 {
-    if (!band_curves) return;
-    float edges[BANDS - 1];
-    for (int k = 0; k < BANDS - 1; ++k) edges[k] = (band_frequency(2 * k + 1) + band_frequency(2 * k + 2)) / 2;
-    band_curves->set_crossovers(edges);
+    if (slide_dragger)
+    {
+        float centres[BANDS];
+        for (int k = 0; k < BANDS; ++k) centres[k] = (band_frequency(2 * k) + band_frequency(2 * k + 1)) / 2;
+        slide_dragger->set_band_positions(centres);
+    }
+    if (band_curves)
+    {
+        float edges[BANDS - 1];
+        for (int k = 0; k < BANDS - 1; ++k) edges[k] = (band_frequency(2 * k + 1) + band_frequency(2 * k + 2)) / 2;
+        band_curves->set_crossovers(edges);
+    }
+}
+
+void tcControlGroupMBLim::load_band_values(int kind)
+{
+    const u16 base = kind_base(kind);
+    SETTINGS* s = active_settings();
+    if (!slide_dragger || !base || !s) return;
+    float v[BANDS];
+    for (int i = 0; i < BANDS; ++i) v[i] = s->get_float(static_cast<u16>(base + i));
+    slide_dragger->set_band_values(v);
 }
 
 void tcControlGroupMBLim::update_band_levels(const u8 levels[BANDS], const u8 second[BANDS], u8 low)
@@ -150,6 +175,8 @@ void tcControlGroupMBLim::drag_write_band(u16 base, int band, int raw)
     if (bench->check_access_class(tcKP8Bench::ACCESS_SETTINGS) != 0) return;
     SETTINGS* s = active_settings();
     if (!s) return;
-    s->set_raw(base + band, (u32)(raw < 0 ? 0 : raw), CHANGE_SRC_EDIT);
+    const u16 id = static_cast<u16>(base + band);
+    s->set_raw(id, (u32)(raw < 0 ? 0 : raw), CHANGE_SRC_EDIT);
+    if (slide_dragger) slide_dragger->set_band_value(s->get_float(id), band);
     repaint_graph();
 }

@@ -8,6 +8,7 @@
 class tcGuiGraphAxis;
 class tcGuiKpGraph;
 class tcMBBandCurves;
+class tcMBSlideDragger;
 
 class tcControlGroupMBLim : public tcControlGroup
 {
@@ -26,7 +27,8 @@ public:
     tcGuiGraphAxis* attack_axis;
     tcGuiGraphAxis* release_axis;
     tcGuiGraphAxis* gr_axis;
-    tcMBBandCurves* band_curves = nullptr; // owned; null without the Main graph
+    tcMBSlideDragger* slide_dragger = nullptr; // owned; null without the Main graph
+    tcMBBandCurves* band_curves = nullptr;     // owned; null without the Main graph
     int plot_height = 250, plot_width = 500;
 
     tcControlGroupMBLim(tcKPBench* bench, const tsControlDef* controls, const char* name);
@@ -41,14 +43,17 @@ public:
     virtual void select_drag_kind(int kind, bool force) = 0;
 
     void setup_graph(tcGuiKpGraph* graph) override;
-    // The overlay's crossovers between the five bands spread over 32 Hz .. 12.8 kHz.
+    // The adjusters and the overlay's crossovers: five bands spread over 32 Hz .. 12.8 kHz.
     void layout_bands();
     // From each meter block while the page is current.
     void update_band_levels(const u8 levels[BANDS], const u8 second[BANDS], u8 low);
-    // A band's new raw value of the kind starting at base, as an edit; band outside 0..4: nothing.
+    // A band's new raw value of the kind starting at base, as an edit, its adjuster then on the
+    // stored value; band outside 0..4: nothing.
     void drag_write_band(u16 base, int band, int raw);
 
     tcGuiKpGraph* graph() const;
     // The graph's backdrop is rebuilt and it is repainted.
     void repaint_graph() const;
+    // The adjusters on the stored values of a kind's five bands.
+    void load_band_values(int kind);
 };

@@ -2,7 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QCursor>
+#include <QWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -362,10 +362,13 @@ int tcPSEQDragger::mouse_release(int, int)
     return 0;
 }
 
-int tcPSEQDragger::mouse_rpress(int, int)
+int tcPSEQDragger::mouse_rpress(int x, int y)
 {
     if (!active()) return 0;
-    menu->popup(QCursor::pos());
+    tcGuiGraphDragger::mouse_rpress(x, y);
+    // At the pressed point itself, wherever the cursor has gone since.
+    if (QWidget* host = kp_graph->get_widget())
+        menu->popup(host->mapToGlobal(QPoint(kp_graph->x + kp_graph->plot_left + x, kp_graph->y + kp_graph->plot_top + y)));
     return 0;
 }
 

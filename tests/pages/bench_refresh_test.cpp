@@ -1,5 +1,5 @@
 // The bench's refresh of the globals it shows itself and of the Main page's page and graph-source
-// buttons on a page switch.
+// buttons on a page switch and when the EQ page's master switch is flipped.
 #include "pages_fixture.h"
 
 #include "params/settings_table.h"
@@ -149,5 +149,24 @@ TEST_F(MainRefresh, APageSwitchShowsWhichPageIsShownAndWhichBlocksAreIn)
     EXPECT_EQ(2, state("FLOW_TEST"));
     for (const tsChange& change : tcChangeLog::take())
         EXPECT_EQ(CHANGE_SRC_DEVICE, change.source) << change;
+}
+
+TEST_F(MainRefresh, TheEqMasterSwitchMovesThePeqButton)
+{
+    world.settings()->set_bool(VALUE_ID_PEQ_MSTR_IN, true, CHANGE_SRC_DEVICE);
+    bench->set_page(tcKP8Bench::PAGE_PARAMETRIC);
+    ASSERT_EQ(1, state("FLOW_PEQ")); // block in, page shown
+    tcChangeLog::take();
+    const struct
+    {
+        int value, button;
+    } k_flips[] = {{0, 3}, {1, 1}}; // block out, then in again
+    for (const auto& f : k_flips)
+    {
+        bench->page_parametric->on_checkbox(6022, f.value);
+        EXPECT_EQ(f.button, state("FLOW_PEQ")) << f.value;
+        EXPECT_EQ(f.value != 0, checked("CNTRL_PEQ_ENABLE"));
+        EXPECT_EQ((std::vector<tsChange>{{'s', VALUE_ID_PEQ_MSTR_IN, 0, CHANGE_SRC_EDIT}}), tcChangeLog::take());
+    }
 }
 } // namespace

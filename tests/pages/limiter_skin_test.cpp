@@ -1,9 +1,10 @@
 // The limiter page in the default skin: every control it names is there, of its kind; the shown
 // controls fit the page area without overlap with and without the LBS boost; renders at scale 1
-// and 2 for a look.
+// and 2 for a look, with the band overlay fed.
 #include "main_page_fixture.h"
 
 #include "pages/tc_control_group_fm_out.h"
+#include "pages/tc_meter_block.h"
 #include "params/settings_table.h"
 #include "params/tc_settings.h"
 #include "skin/tc_gui_object.h"
@@ -42,6 +43,12 @@ TEST(LimiterSkin, ControlsOfTheirKindsFitThePageArea)
     w.settings()->set_int(VALUE_ID_DELAY, 1, CHANGE_SRC_DEVICE);
     page->on_setting_changed(VALUE_ID_DELAY, 0);
     EXPECT_EQ(page->find_control(11019)->text.to_qstring(), "0.000021");
+    // Some limiting in every band and below 117 Hz, for the overlay to show.
+    tsMeterMsg block = meter_block();
+    const u8 bands[5] = {243, 235, 247, 239, 251};
+    for (int i = 0; i < 5; ++i) put(block, tcMeterBlock::OFS_LIM_BANDS + i, bands[i]);
+    put(block, tcMeterBlock::OFS_LIM_LOW, 231);
+    w.bench->update_meters(&block);
     EXPECT_TRUE(w.render().save(QString(KX_BINARY_DIR) + "/pages_limiter_s1.png"));
     w.bench->set_scale(2.0f, 2.0f);
     QImage img(w.bench->bench_width * 2, w.bench->bench_height * 2, QImage::Format_RGB32);

@@ -1,6 +1,6 @@
 // EQ graph dragger: markers and width marker, presses and the double-click window, centre and
 // width drags on both write paths, the raw range of a width drag, a locked surface, a shelf
-// without a setting, and the summed curve with the EQ in and out.
+// without a setting, the summed curve with the EQ in and out, and the band menu.
 #include "pages_fixture.h"
 
 #include "pages/tc_eq_response.h"
@@ -9,6 +9,9 @@
 #include "skin/tc_gui_kp_graph.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QWidget>
 #include <memory>
 
 namespace
@@ -241,4 +244,41 @@ TEST_F(PSEQDragger, SumFollowsTheMasterSwitch)
     high_shelf_sweep(16000, 8, n, d.data());
     EXPECT_DOUBLE_EQ(a[col] + b[col] + c[col] + d[col], dragger->sum_db[col]);
     EXPECT_EQ(ypx(dragger->sum_db[col]), dragger->sum_px[col]);
+}
+
+TEST_F(PSEQDragger, RightPressOffersTheBandsAndAChoiceSelectsOne)
+{
+    make(false);
+    QMenu* menu = dragger->menu;
+    QStringList names;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) names << a->text();
+    EXPECT_EQ((QStringList{"LOW", "MID 1", "MID 2", "HIGH"}), names);
+    EXPECT_TRUE(dragger->band_actions->isExclusive());
+    EXPECT_TRUE(dragger->band_action[0]->isChecked());
+
+    // It opens at the pressed point of the plot; nothing opens on a locked graph.
+    graph->set_dragger(dragger.get(), false);
+    graph->mouse_rpress(graph->x + graph->plot_left + 120, graph->y + graph->plot_top + 80);
+    ASSERT_TRUE(menu->isVisible());
+    const QPoint at = graph->get_widget()->mapToGlobal(
+        QPoint(graph->x + graph->plot_left + 120, graph->y + graph->plot_top + 80));
+    EXPECT_LE((menu->pos() - at).manhattanLength(), 2);
+    menu->hide();
+    graph->set_dragger(nullptr, false);
+    graph->disable_state = 1;
+    dragger->mouse_rpress(120, 80);
+    EXPECT_FALSE(menu->isVisible());
+    graph->disable_state = 0;
+
+    // A choice brings that band to the top and checks it alone; no setting is written.
+    for (int b : {2, 3, 0, 1})
+    {
+        graph->cache_dirty = false;
+        dragger->band_action[b]->trigger();
+        EXPECT_EQ(b, dragger->order[3]);
+        EXPECT_TRUE(graph->cache_dirty) << b;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(i == b, dragger->band_action[i]->isChecked()) << b << " " << i;
+    }
+    EXPECT_TRUE(tcChangeLog::take().empty());
 }
