@@ -19,10 +19,14 @@ void check(bool ok)
     if (!ok) __builtin_trap();
 }
 
-// The file name part: no separator and not empty, else "Sim".
+// The file name part: no separator and not empty, else "Sim"; cut so that the store's
+// temporary and kept-aside names still fit a file name (a record file that can be neither
+// read nor moved aside is, by design, never written).
 QString file_name(const QByteArray& raw)
 {
     QString n = QString::fromUtf8(raw.left(120));
+    while (n.toUtf8().size() > 200)
+        n.chop(1);
     if (n.isEmpty() || n.contains('/') || n == "." || n == "..") n = "Sim";
     return n + ".cfg";
 }
