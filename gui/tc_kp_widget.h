@@ -103,6 +103,8 @@ public:
     // so the values setup itself writes are neither sent nor refreshed.
     static void publish(tcKpWidget* window);
     static tcKpWidget* published();
+    // The scale of "kp_scale.ini" at path: [scale] X and Y, 1.0 for a missing or unsound value.
+    static void read_scale_file(const QString& path, float* x, float* y);
 
     // Connection: on-line mode wanted or not (the interface is made or deleted here).
     void set_online(bool on);

@@ -20,23 +20,41 @@
 
 namespace
 {
-// A decimal text of the scale file, read in the C locale; 1.0 for anything else.
-float scale_value(const char* text)
+// Beyond it the window's size in device pixels leaves the range of an int.
+const float k_max_scale = 10.0f;
+
+// A decimal text of the scale file, read in the C locale; 1.0 for anything else and for a
+// scale too small or too large for a window.
+float scale_value(const char* key, const char* text)
 {
     bool ok = false;
     const double v = QByteArray(text).trimmed().toDouble(&ok);
-    return ok ? (float)v : 1.0f;
+    if (!ok) return 1.0f;
+    if (!(v >= 0.05 && v <= k_max_scale))
+    {
+        dbg_print("WARNING: kp_scale.ini: %s=%s is outside 0.05 to %g: 1.0 used", key, text, (double)k_max_scale);
+        return 1.0f;
+    }
+    return (float)v;
 }
 } // namespace
+
+void tcKpWidget::read_scale_file(const QString& path, float* x, float* y)
+{
+    tcIniFile scale(path.toUtf8().constData(), INI_MODE_PROFILE);
+    char xt[32], yt[32];
+    scale.get_string("scale", "X", "1.0", xt, sizeof xt);
+    scale.get_string("scale", "Y", "1.0", yt, sizeof yt);
+    *x = scale_value("X", xt);
+    *y = scale_value("Y", yt);
+}
 
 void tcKpWidget::apply_scale()
 {
     if (!g_data_dir || !kp_bench) return;
-    tcIniFile scale(g_data_dir->absoluteFilePath("kp_scale.ini").toUtf8().constData(), INI_MODE_PROFILE);
-    char x[32], y[32];
-    scale.get_string("scale", "X", "1.0", x, sizeof x);
-    scale.get_string("scale", "Y", "1.0", y, sizeof y);
-    kp_bench->set_scale(scale_value(x), scale_value(y));
+    float x = 1.0f, y = 1.0f;
+    read_scale_file(g_data_dir->absoluteFilePath("kp_scale.ini"), &x, &y);
+    kp_bench->set_scale(x, y);
 }
 
 int tcKpWidget::load_skin(const char* name, bool from_package, bool builtin)

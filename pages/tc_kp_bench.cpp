@@ -7,6 +7,7 @@
 #include "link/tc_link_env.h"
 #include "pages/tc_bench_host.h"
 #include "pages/tc_control_group.h"
+#include "skin/tc_gui_graph.h"
 #include "skin/tc_gui_image.h"
 
 #include <QDebug>
@@ -76,18 +77,33 @@ void tcKPBench::paint(QPainter* painter, QRect& area)
     }
     painter->setClipRect(area);
     const QRect none(QPoint(black_x1, black_y1), QPoint(black_x2, black_y2));
-    if (background && area != none)
-        background->draw_section_part(painter, area.x(), area.y(), 0, area.x(), area.y(), area.width(),
-                                      area.height());
-    else
+    // Inside the plot of a graph nothing below shows: skipping the background there saves
+    // most of the paint that every meter block brings.
+    if (!covered_by_graph(area))
     {
-        painter->setPen(Qt::black);
-        painter->setBrush(Qt::black);
-        painter->drawRect(area.adjusted(0, 0, -1, -1));
+        if (background && area != none)
+            background->draw_section_part(painter, area.x(), area.y(), 0, area.x(), area.y(), area.width(),
+                                          area.height());
+        else
+        {
+            painter->setPen(Qt::black);
+            painter->setBrush(Qt::black);
+            painter->drawRect(area.adjusted(0, 0, -1, -1));
+        }
     }
     for (tcControlGroup* g : groups)
         g->paint(painter, area);
     painter->restore();
+}
+
+bool tcKPBench::covered_by_graph(const QRect& area) const
+{
+    for (const tcControlGroup* g : groups)
+        if (g->shown)
+            for (const tsControlEntry& e : g->control_list)
+                if (const tcGuiGraph* graph = dynamic_cast<const tcGuiGraph*>(e.widget))
+                    if (graph->covers(area)) return true;
+    return false;
 }
 
 int tcKPBench::invalidate(QRect& area, const QRect* black_out)

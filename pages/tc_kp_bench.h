@@ -38,8 +38,10 @@ public:
     void nav_turn(int delta) override;
     void nav_press(bool pressed) override;
     void setup_window() override {}
-    // The part of BKGRND under the area (or black), then every shown page's controls in it.
+    // The part of BKGRND under the area (or black; nothing where a graph covers it), then every shown page's controls in it.
     void paint(QPainter* painter, QRect& area) override;
+    // True when a shown page's graph paints all of area (skin pixels) opaque.
+    bool covered_by_graph(const QRect& area) const;
     // Requests the host repaint of the widget pixels the skin area touches; answers -2.
     int invalidate(QRect& area, const QRect* black_out) override;
     void print(const char* format, ...) override __attribute__((format(printf, 2, 3)));

@@ -173,6 +173,15 @@ void tcGuiGraph::paint(QPainter* painter)
     paint_live(painter);
 }
 
+bool tcGuiGraph::covers(const QRect& area) const
+{
+    // The cache fills its whole rectangle with the gutter colour (rounded at the corners) and the
+    // plot with the plot colour; text and grid only go over them.
+    const QRect filled = QRect(x, y, w, h).adjusted(radius, radius, -radius, -radius);
+    return visible && cache && !cache->isNull() && gutter_bg.alpha() == 255 && plot_bg.alpha() == 255 &&
+           filled.contains(area);
+}
+
 void tcGuiGraph::redraw_cache()
 {
     if (cache->isNull()) return; // a graph of no size has nothing to cache

@@ -90,6 +90,9 @@ public:
     void create() override;
     void paint(QPainter* painter) override;
     bool accepts_press() override { return true; }
+    // True when the graph's opaque fill holds area (skin pixels): a paint of it needs nothing
+    // painted below.
+    bool covers(const QRect& area) const;
 
     // Base inherit, then the colours and the radius when from is a graph of the same type code.
     void inherit_graph(const tcGuiObject* from);

@@ -297,7 +297,13 @@ void tcGuiKpGraph::set_trace(const unsigned char samples[TRACE_POINTS])
 {
     if (!samples) return;
     std::memcpy(trace, samples, sizeof(trace));
-    if (display_flags & (DISPLAY_SPECTRUM | DISPLAY_GAIN_RED)) invalidate(&plot_rect);
+    // Only the live part changes, and it is clipped to the plot's border: the gutters with
+    // their labels stay as painted.
+    if ((display_flags & (DISPLAY_SPECTRUM | DISPLAY_GAIN_RED)) && bench)
+    {
+        QRect area = border_rect;
+        bench->invalidate(area, &plot_rect);
+    }
 }
 
 void tcGuiKpGraph::clear_trace()

@@ -12,6 +12,7 @@
 #include "skin/tc_gui_kp_graph.h"
 #include "skin/tc_gui_meter.h"
 
+#include <QPaintEvent>
 #include <QSignalSpy>
 
 namespace
@@ -341,6 +342,63 @@ TEST(MainPage, MetersShowTheirBytesOfTheBlockAndClear)
         EXPECT_EQ(levels(id), (std::vector<int>{0, 0, 0, 0})) << id;
     EXPECT_EQ(levels(1012), (std::vector<int>{255, 255, 0, 0}));
     EXPECT_EQ(levels(1013), (std::vector<int>{255, 255, 0, 0}));
+}
+
+// A meter block repaints the plot alone, and what that repaint paints over the previous frame
+// is what a whole paint of the new state gives (nothing below the plot is needed).
+TEST(MainPage, MeterBlockRepaintsThePlotAsAWholePaintWould)
+{
+    tcDefaultSkinWorld w;
+    tcControlGroupMain* m = w.build();
+    m->on_checkbox(1033, 1); // the spectrum, so that the trace shows
+    tsMeterMsg block = meter_block();
+    auto trace = [&](int period)
+    {
+        for (int i = 0; i < 500; i++)
+            put(block, 115 + i, (u8)(60 + 150 * ((i / period) % 2)));
+        w.bench->update_meters(&block);
+    };
+    trace(25);
+    const QImage before = w.render();
+
+    // The region the block invalidates, as the window is asked to repaint it.
+    QRegion repainted;
+    class tcPaintRegion : public QObject
+    {
+    public:
+        QRegion* region;
+        explicit tcPaintRegion(QRegion* r) : region(r) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) *region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } filter(&repainted);
+    w.host.widget.show();
+    QCoreApplication::processEvents();
+    w.host.widget.installEventFilter(&filter);
+    trace(40);
+    QCoreApplication::processEvents();
+    w.host.widget.removeEventFilter(&filter);
+    ASSERT_FALSE(repainted.isEmpty());
+    const tcGuiKpGraph* g = graph(m);
+    EXPECT_TRUE((repainted & QRect(g->x, g->y, g->w, g->h)).subtracted(g->border_rect).isEmpty())
+        << "the gutters and their labels are not repainted";
+
+    QImage partial = before;
+    {
+        QPainter p(&partial);
+        for (const QRect& r : repainted)
+        {
+            p.fillRect(r, Qt::magenta);
+            QRect area = r;
+            p.setClipRect(r);
+            w.bench->paint(&p, area);
+        }
+    }
+    const QImage whole = w.render();
+    ASSERT_NE(whole, before) << "the trace changed";
+    EXPECT_EQ(partial, whole);
 }
 
 TEST(MainPage, InputRangeSwitchesBothInputMetersAndIsKept)

@@ -222,6 +222,48 @@ TEST_F(KpGraphSkin, TracePaintsOnlyWithSpectrumShown)
     EXPECT_EQ(0, green);
 }
 
+// Where the graph says it covers an area, its paint leaves nothing of what was below; it never
+// says so for a rounded corner, nor while hidden or with a fill that lets the background through.
+TEST_F(KpGraphSkin, CoversOnlyWhatItsPaintFillsWhole)
+{
+    g->show(true);
+    const QRect whole(g->x, g->y, g->w, g->h);
+    const struct
+    {
+        QRect area;
+        bool covered;
+    } k_cases[] = {
+        {g->plot_rect, true},
+        {g->border_rect, true},
+        {whole.adjusted(g->radius, g->radius, -g->radius, -g->radius), true},
+        {QRect(g->x, g->y, 3, 3), false}, // the rounded corner
+        {whole, false},
+        {whole.translated(1, 0), false},
+    };
+    QImage img(700, 320, QImage::Format_RGB32);
+    img.fill(Qt::magenta);
+    {
+        QPainter p(&img);
+        g->paint(&p);
+    }
+    for (const auto& c : k_cases)
+    {
+        EXPECT_EQ(c.covered, g->covers(c.area)) << c.area.x() << "," << c.area.y() << " " << c.area.width();
+        if (!c.covered) continue;
+        for (int y = c.area.top(); y <= c.area.bottom(); y++)
+            for (int x = c.area.left(); x <= c.area.right(); x++)
+                ASSERT_NE(QColor(Qt::magenta).rgb(), img.pixel(x, y)) << x << "," << y;
+    }
+    g->gutter_bg.setAlpha(200);
+    EXPECT_FALSE(g->covers(g->border_rect));
+    g->gutter_bg.setAlpha(255);
+    g->plot_bg.setAlpha(0);
+    EXPECT_FALSE(g->covers(g->plot_rect));
+    g->plot_bg.setAlpha(255);
+    g->show(false);
+    EXPECT_FALSE(g->covers(g->plot_rect));
+}
+
 TEST_F(KpGraphSkin, AxisSelection)
 {
     tcGuiGraphAxis ext_left("Thresh", 0, 0, -40, 0, 215, nullptr);

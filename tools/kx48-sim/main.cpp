@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -31,6 +32,7 @@ void usage()
                  "                       oversized-length, unknown-ids, stop-reading\n"
                  "  --fault-frames N     frames the fault applies to (default: all)\n"
                  "  --meter-interval MS  meter streaming pace (default 100; 0 off)\n"
+                 "  --moving-meters      change every meter level ten times a second\n"
                  "  --demo-presets N     fill preset slots 0..N-1\n"
                  "  --rcvbuf BYTES       receive buffer of the connection\n"
                  "  --no-burst           send nothing after the login answer\n"
@@ -68,6 +70,7 @@ int main(int argc, char** argv)
     kxsim::LocatorConfig lcfg;
     bool locator = false;
     bool locator_addr_given = false;
+    bool moving_meters = false;
     std::string name;
 
     for (int i = 1; i < argc; ++i)
@@ -111,6 +114,10 @@ int main(int argc, char** argv)
         else if (a == "--meter-interval")
         {
             ok = next(&v) && parse_int(v, &cfg.meter_interval_ms);
+        }
+        else if (a == "--moving-meters")
+        {
+            moving_meters = true;
         }
         else if (a == "--demo-presets")
         {
@@ -217,9 +224,19 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     int last_accepts = 0, last_sets = 0;
+    unsigned step = 0;
     while (!g_quit.load())
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (moving_meters)
+        {
+            // Levels that move at every block, as programme audio does.
+            std::vector<uint8_t> levels(kxsim::kMeterBlockSize - 18);
+            for (size_t i = 0; i < levels.size(); ++i)
+                levels[i] = static_cast<uint8_t>(135 + (step * 7 + i * 13) % 120);
+            sim.set_meter_data(levels);
+            step++;
+        }
         int a = sim.accept_count();
         if (a != last_accepts)
         {
