@@ -86,15 +86,9 @@ protected:
         return o;
     }
 
-    // Input through the window system's interface, as the X server's events arrive: the QWidget
-    // overloads would move the real pointer and leave the motion to come later.
-    void click(tcGuiObject* o)
-    {
-        if (!o) return;
-        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, e2e::control_centre(w->kp_bench, o));
-    }
+    void click(tcGuiObject* o) { e2e::click_control(w.get(), w->kp_bench, o); }
 
-    // Press, moves of dy pixels each once the surface takes moves again (one per 100 ms), release.
+    // Press, moves of dy pixels each (through the window system's interface, as clicks) once the surface takes moves again (one per 100 ms), release.
     void drag(tcGuiObject* o, int dy, int steps = 2)
     {
         if (!o) return;
@@ -159,8 +153,7 @@ TEST_F(E2eFlow, UserSession)
     prepare_online(c);
     ASSERT_FALSE(HasFatalFailure());
     // The factory test pages too, so that every page has its button.
-    ASSERT_TRUE(write_bytes(data_dir() + "/kx48pro.ini",
-                            "<INI><OPTIONS ONLINE=\"1\"/><DEVICE name=\"Sim\"/><FACTORY KTEST02=\"1\"/></INI>"));
+    ASSERT_TRUE(write_bytes(data_dir() + "/kx48pro.ini", e2e::online_ini_with_test_pages()));
     answer_dialogs();
 
     // Start and log in: refused without a password, then with the one typed into the dialog.
