@@ -34,8 +34,8 @@ int start_xvfb()
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     // Large enough for the window at scale 2.
-    const char* argv[] = {"Xvfb",  "-displayfd",   "3",   "-screen", "0", "2600x1500x24", "-nolisten",
-                          "tcp",   "-noreset",     nullptr};
+    const char* argv[] = {"Xvfb",         "-displayfd", "3",   "-screen",  "0",
+                          "2600x1500x24", "-nolisten",  "tcp", "-noreset", nullptr};
     const int rc = posix_spawnp(&g_xvfb, "Xvfb", &fa, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&fa);
     close(fds[1]);

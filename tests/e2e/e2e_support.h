@@ -72,7 +72,8 @@ inline QByteArray online_ini_with_test_pages()
 // (the QWidget overloads of QTest would move the real pointer and leave the motion for later).
 inline void click_control(QWidget* window, tcKP8Bench* bench, tcGuiObject* o)
 {
-    if (o) QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, control_centre(bench, o));
+    if (o)
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, control_centre(bench, o));
 }
 
 } // namespace e2e

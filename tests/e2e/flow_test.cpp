@@ -49,7 +49,8 @@ protected:
     // The modal dialogs the session meets, answered by keys and clicks on them.
     void answer_dialogs()
     {
-        g_dialog_exec_hook = [this](QDialog* d) {
+        g_dialog_exec_hook = [this](QDialog* d)
+        {
             // Keys go to the active window, as they do for the user.
             d->show();
             d->activateWindow();
@@ -88,7 +89,8 @@ protected:
 
     void click(tcGuiObject* o) { e2e::click_control(w.get(), w->kp_bench, o); }
 
-    // Press, moves of dy pixels each (through the window system's interface, as clicks) once the surface takes moves again (one per 100 ms), release.
+    // Press, moves of dy pixels each (through the window system's interface, as clicks) once the surface
+    // takes moves again (one per 100 ms), release.
     void drag(tcGuiObject* o, int dy, int steps = 2)
     {
         if (!o) return;
@@ -163,8 +165,8 @@ TEST_F(E2eFlow, UserSession)
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->conn_state == 3; }, 15000)) << w->status_text.toStdString();
     EXPECT_EQ(password_dialogs, 1);
     EXPECT_EQ(sim->last_login_crc(), CRC_1234);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->preset_text == QString::fromStdString(sim->live_summary(0).name); },
-                                5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return w->preset_text == QString::fromStdString(sim->live_summary(0).name); }, 5000));
     ASSERT_TRUE(sync());
     tcKP8Bench* bench = w->kp_bench;
     ASSERT_TRUE(bench && bench->page_main);
@@ -247,8 +249,9 @@ TEST_F(E2eFlow, UserSession)
     ASSERT_EQ(tcPresetPkg().install(QFileInfo(pkg)), 0);
     tsPresetSummary got;
     SETTINGS values;
-    ASSERT_EQ(pset_file_read(&got, &values, g_favorites_dir->absoluteFilePath("Station Pack/" +
-                                                                                pset_file_name_for("Morning Show"))),
+    ASSERT_EQ(pset_file_read(
+                  &got, &values,
+                  g_favorites_dir->absoluteFilePath("Station Pack/" + pset_file_name_for("Morning Show"))),
               PSET_READ_OK);
     EXPECT_STREQ(got.get_name().buf, "Morning Show");
     EXPECT_EQ(kxsim::float_bits(values.get_float(DRV)), saved_drive);

@@ -72,8 +72,8 @@ TEST_F(E2eScreens, EveryPageAtScaleOneAndTwo)
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->conn_state == 3; }, 10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w->preset_text == QString::fromStdString(sim->live_summary(0).name); },
-                                    5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return w->preset_text == QString::fromStdString(sim->live_summary(0).name); }, 5000));
         tcKP8Bench* bench = w->kp_bench;
         ASSERT_TRUE(bench && bench->page_main);
         if (scale == 1) size_at_1 = w->size();

@@ -28,8 +28,10 @@ QString window_named(const char* title, QProcess& program, int ms)
 {
     QString id;
     const bool seen = QTest::qWaitFor(
-        [&] {
-            id = xdotool({"search", "--onlyvisible", "--name", QString("^%1$").arg(title)}).section('\n', 0, 0);
+        [&]
+        {
+            id = xdotool({"search", "--onlyvisible", "--name", QString("^%1$").arg(title)})
+                     .section('\n', 0, 0);
             return !id.isEmpty() || program.state() != QProcess::Running;
         },
         ms);
@@ -101,21 +103,30 @@ TEST_F(ShellTest, RealProgramLogsInTurnsAKnobAndQuitsThroughItsWindow)
     const QString main = window_named("KX48 Pro", program, 5000);
     ASSERT_FALSE(main.isEmpty());
     auto click = [&](QPoint p) {
-        xdotool({"mousemove", "--window", main, QString::number(p.x()), QString::number(p.y()), "click", "1"});
+        xdotool(
+            {"mousemove", "--window", main, QString::number(p.x()), QString::number(p.y()), "click", "1"});
     };
     click(at.comp_button);
     // The drag goes up in steps slower than the surface's pointer-move throttle.
     const size_t from = sim.frame_count();
-    QStringList drag{"mousemove", "--window", main, QString::number(at.drive_knob.x()),
-                     QString::number(at.drive_knob.y()), "mousedown", "1"};
+    QStringList drag{
+        "mousemove", "--window", main, QString::number(at.drive_knob.x()), QString::number(at.drive_knob.y()),
+        "mousedown", "1"};
     for (int dy = 4; dy <= 16; dy += 4)
-        drag << "sleep" << "0.15" << "mousemove" << "--window" << main << QString::number(at.drive_knob.x())
+        drag << "sleep"
+             << "0.15"
+             << "mousemove"
+             << "--window" << main << QString::number(at.drive_knob.x())
              << QString::number(at.drive_knob.y() - dy);
-    drag << "sleep" << "0.15" << "mouseup" << "1";
+    drag << "sleep"
+         << "0.15"
+         << "mouseup"
+         << "1";
     xdotool(drag);
     std::vector<std::pair<uint16_t, uint32_t>> sent;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
+        [&]
+        {
             sent.clear();
             for (const kxsim::Frame& f : sim.frames(kxsim::kMsgSettings, from))
                 for (auto& it : f.items(8, f.u8(7)))
@@ -144,5 +155,6 @@ TEST_F(ShellTest, RealProgramLogsInTurnsAKnobAndQuitsThroughItsWindow)
     EXPECT_TRUE(ini.contains("ONLINE=\"1\"")) << ini.constData();
     const QByteArray rec = file_bytes(data_dir() + "/maps/Sim.cfg");
     EXPECT_TRUE(rec.contains("IPAddr=\"127.0.70.1\"")) << rec.constData();
-    EXPECT_TRUE(rec.contains(QByteArray("rcrc=\"") + QByteArray::number((int)CRC_1234) + "\"")) << rec.constData();
+    EXPECT_TRUE(rec.contains(QByteArray("rcrc=\"") + QByteArray::number((int)CRC_1234) + "\""))
+        << rec.constData();
 }

@@ -8,10 +8,10 @@
 #include "gui/sim_window_fixture.h"
 #include "gui/tc_program_setup.h"
 #include "link/tc_kp_iface.h"
+#include "params/settings_table.h"
 #include "params/tc_globals.h"
 #include "params/tc_live_settings.h"
 #include "params/ts_preset_table.h"
-#include "params/settings_table.h"
 #include "presets/pset_file.h"
 
 #include <QElapsedTimer>
@@ -64,9 +64,8 @@ public:
     tcStallWatch()
     {
         clock.start();
-        QObject::connect(&timer, &QTimer::timeout, this, [this] {
-            longest_ms = std::max(longest_ms, clock.restart());
-        });
+        QObject::connect(&timer, &QTimer::timeout, this,
+                         [this] { longest_ms = std::max(longest_ms, clock.restart()); });
         timer.start(10);
     }
 
@@ -108,15 +107,20 @@ protected:
         fds_before = proc_entries("fd");
     }
 
-    // On line after that many logins counted (the state alone may still be the one from before
-    // a drop the window has not heard of yet) and logged in at the processor's current connection, the start-up burst taken in, the processor hearing the
-    // program.
+    // On line after that many logins counted (the state alone may still be the one from before a
+    // drop the window has not heard of yet), logged in at the processor's current connection, the
+    // start-up burst taken in, and the processor hearing the program.
     bool settled(int want_logins)
     {
-        return QTest::qWaitFor([&] {
-            if (logins < want_logins || !sim->logged_in()) return false;
-            return w->conn_state == 3 && w->preset_text == QString::fromStdString(sim->live_summary(0).name);
-        }, 10000) && sync();
+        return QTest::qWaitFor(
+                   [&]
+                   {
+                       if (logins < want_logins || !sim->logged_in()) return false;
+                       return w->conn_state == 3 &&
+                              w->preset_text == QString::fromStdString(sim->live_summary(0).name);
+                   },
+                   10000) &&
+               sync();
     }
 
     tsSnapshot snapshot()
@@ -162,8 +166,8 @@ TEST_F(E2eSoak, FaultModesLeaveTheModelAndTheFilesAlone)
         int frames;     // frames the fault shapes; -1 all while it is set
         bool reconnect; // the connection is lost and made anew
     } rows[] = {
-        {kxsim::Fault::CloseMidFrame, 1, true},   {kxsim::Fault::HalfFrames, -1, false},
-        {kxsim::Fault::ByteAtATime, 40, false},   {kxsim::Fault::Garbage, -1, false},
+        {kxsim::Fault::CloseMidFrame, 1, true},     {kxsim::Fault::HalfFrames, -1, false},
+        {kxsim::Fault::ByteAtATime, 40, false},     {kxsim::Fault::Garbage, -1, false},
         {kxsim::Fault::OversizedLength, -1, false}, {kxsim::Fault::UnknownIds, -1, false},
         {kxsim::Fault::StopReading, -1, false},
     };
@@ -198,7 +202,8 @@ TEST_F(E2eSoak, FaultModesLeaveTheModelAndTheFilesAlone)
             // What the program sent meanwhile arrives now (a ping of the sync below must not be
             // taken for one of these).
             if (!r.reconnect)
-                ASSERT_TRUE(QTest::qWaitFor([&] { return sim->frames(kxsim::kMsgPing, row_from).size() >= 3; }, 5000));
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] { return sim->frames(kxsim::kMsgPing, row_from).size() >= 3; }, 5000));
             ASSERT_TRUE(settled(logins_before + (r.reconnect ? 1 : 0)));
             EXPECT_EQ(sim->accept_count(), accepts + (r.reconnect ? 1 : 0));
             EXPECT_EQ(sim->setting(DRV), kxsim::float_bits(drive));
@@ -237,7 +242,7 @@ TEST_F(E2eSoak, ReconnectStormLeavesNothingBehind)
             ASSERT_TRUE(sim->wait_for_accepts(accepts + 1, 10000));
             if (round % 3 == 1)
             {
-                        sim->drop_connection();
+                sim->drop_connection();
                 ASSERT_TRUE(sim->wait_for_accepts(accepts + 2, 10000));
             }
         }
