@@ -285,7 +285,10 @@ TEST_F(E2eFlow, UserSession)
         EXPECT_EQ(bench->locked, t.locked_after);
         EXPECT_EQ(!sent_since(from, DRV).empty(), t.sent);
         ASSERT_EQ(boxes.size(), t.box ? 1 : 0);
-        if (t.box) EXPECT_EQ(boxes[0].text, QString(t.box));
+        if (t.box)
+        {
+            EXPECT_EQ(boxes[0].text, QString(t.box));
+        }
     }
     EXPECT_FALSE(rec->ulck);
 

@@ -197,13 +197,18 @@ TEST_F(E2eSoak, FaultModesLeaveTheModelAndTheFilesAlone)
                 sim->send_startup_burst();
             for (int i = 0; i < 3; i++)
                 g_kp_iface->send_ping_msg(0);
-            if (r.reconnect) ASSERT_TRUE(sim->wait_for_accepts(accepts + 1, 10000));
+            if (r.reconnect)
+            {
+                ASSERT_TRUE(sim->wait_for_accepts(accepts + 1, 10000));
+            }
             sim->set_fault(kxsim::Fault::None);
             // What the program sent meanwhile arrives now (a ping of the sync below must not be
             // taken for one of these).
             if (!r.reconnect)
+            {
                 ASSERT_TRUE(QTest::qWaitFor(
                     [&] { return sim->frames(kxsim::kMsgPing, row_from).size() >= 3; }, 5000));
+            }
             ASSERT_TRUE(settled(logins_before + (r.reconnect ? 1 : 0)));
             EXPECT_EQ(sim->accept_count(), accepts + (r.reconnect ? 1 : 0));
             EXPECT_EQ(sim->setting(DRV), kxsim::float_bits(drive));
