@@ -1,8 +1,9 @@
 // The main window, built as the program builds it, on line against the simulated processor
 // while the processor misbehaves: in each fault mode of its stream, and through a storm of
-// dropped and refused connections. The window keeps answering (its event loop never stalls for
-// long), comes back on line and is heard by the processor; the model and the files are what they
-// were before the faults; no thread and no descriptor is left behind.
+// dropped and refused connections, its meters streaming all along. The window keeps answering
+// (its event loop never stalls for long), comes back on line, is heard by the processor and takes
+// the meters again; the model and the files are what they were before the faults; no thread and
+// no descriptor is left behind.
 #include "e2e_support.h"
 
 #include "gui/sim_window_fixture.h"
@@ -87,17 +88,42 @@ protected:
         g_main_window = nullptr;
     }
 
-    // On line at the address with a favourites file, the connection attempts paced at 100 ms so
-    // that a storm fits in seconds; the baseline counts taken once settled.
-    void open(const char* address)
+    // The processor at the address, its meters streaming all along.
+    static kxsim::Config streaming(const char* address)
+    {
+        kxsim::Config c = sim_config(address);
+        c.meter_interval_ms = 50;
+        return c;
+    }
+
+    // Meter frames by the connection go out one per acknowledgement from the program; datagrams
+    // go out once the program has asked for them on the current connection.
+    bool meters_flow(bool tcp)
+    {
+        if (!tcp && !sim->wait_for_meter_request(1, 3000)) return false;
+        const uint64_t from = tcp ? sim->tcp_meter_frames_sent() : sim->udp_meter_blocks_sent();
+        return QTest::qWaitFor(
+            [&] { return (tcp ? sim->tcp_meter_frames_sent() : sim->udp_meter_blocks_sent()) > from + 2; },
+            3000);
+    }
+
+    // On line at the address (meters by the connection or by datagrams) with a favourites file, the
+    // connection attempts paced at 100 ms so that a storm fits in seconds; the baseline counts taken once
+    // settled.
+    void open(const char* address, bool tcp_meters)
     {
         ASSERT_TRUE(e2e::install_default_skin(app.path()));
-        prepare_online(sim_config(address));
+        prepare_online(streaming(address));
         ASSERT_FALSE(HasFatalFailure());
         w.reset(program_main_window());
         QObject::connect(w.get(), &tcKpWidget::sig_connect_accepted, w.get(), [this] { logins++; });
         ASSERT_TRUE(settled(0)); // the first login may come before the count is connected
         g_kp_iface->set_attempt_ms(100);
+        if (tcp_meters)
+        {
+            w->set_tcp_meters(true);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return sim->meter_request().tcp; }, 3000));
+        }
         tsPresetSummary s;
         pset_summary_zero(&s);
         name40_set(s.name, "Keep");
@@ -153,7 +179,7 @@ protected:
 
 TEST_F(E2eSoak, FaultModesLeaveTheModelAndTheFilesAlone)
 {
-    open("127.0.70.4");
+    open("127.0.70.4", true); // the meter frames meet the faults too
     ASSERT_FALSE(HasFatalFailure());
     tsSnapshot before = snapshot();
     ASSERT_FALSE(before.presets[0].empty());
@@ -213,6 +239,7 @@ TEST_F(E2eSoak, FaultModesLeaveTheModelAndTheFilesAlone)
             EXPECT_EQ(sim->accept_count(), accepts + (r.reconnect ? 1 : 0));
             EXPECT_EQ(sim->setting(DRV), kxsim::float_bits(drive));
             EXPECT_EQ(live->get_float(DRV), drive);
+            EXPECT_TRUE(meters_flow(true));
             before.live[0][DRV] = live->get_raw(DRV);
             expect_same(snapshot(), before);
         }
@@ -223,7 +250,7 @@ TEST_F(E2eSoak, FaultModesLeaveTheModelAndTheFilesAlone)
 TEST_F(E2eSoak, ReconnectStormLeavesNothingBehind)
 {
     const char* address = "127.0.70.5";
-    open(address);
+    open(address, false);
     ASSERT_FALSE(HasFatalFailure());
     const tsSnapshot before = snapshot();
     tcStallWatch watch;
@@ -236,7 +263,7 @@ TEST_F(E2eSoak, ReconnectStormLeavesNothingBehind)
             // Refused: the processor is gone for a moment, then back with the same values.
             sim->stop();
             QTest::qWait(150);
-            sim.reset(new kxsim::Simulator(sim_config(address)));
+            sim.reset(new kxsim::Simulator(streaming(address)));
             ASSERT_TRUE(sim->start());
             ASSERT_TRUE(sim->wait_for_accepts(1, 10000));
         }
@@ -254,7 +281,8 @@ TEST_F(E2eSoak, ReconnectStormLeavesNothingBehind)
     }
     ASSERT_TRUE(settled(0));
     expect_same(snapshot(), before);
-    // And the user's next turn reaches the processor.
+    // The meters flow again, and the user's next turn reaches the processor.
+    EXPECT_TRUE(meters_flow(false));
     g_live_settings->get_settings(0)->set_float(VALUE_ID_COMP_DRV, -7.0f, CHANGE_SRC_EDIT);
     ASSERT_TRUE(sync());
     EXPECT_EQ(sim->setting(VALUE_ID_COMP_DRV), kxsim::float_bits(-7.0f));
