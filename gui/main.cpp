@@ -1,15 +1,11 @@
 // Program entry: the Qt application, the diagnostic hooks, font, style and icon, the splash
 // while the main window sets itself up, then the event loop.
 #include "gui/kp8_widget.h"
-#include "gui/tc_main_hooks.h"
+#include "gui/tc_program_setup.h"
 #include "gui/tc_screenshot.h"
-#include "gui/tc_shell_env.h"
 #include "gui/tc_splash.h"
 
 #include <QApplication>
-#include <QProxyStyle>
-#include <QStyleFactory>
-#include <clocale>
 #include <fontconfig/fontconfig.h>
 #include <thread>
 
@@ -22,12 +18,7 @@ int main(int argc, char** argv)
     // the application's own set-up, and awaited before the splash draws any text.
     std::thread font_config([] { FcInit(); });
     QApplication* app = new QApplication(argc, argv);
-    // Numbers in files and reports are read and written in the C locale, whatever the user's.
-    setlocale(LC_NUMERIC, "C");
-    main_install_hooks();
-    QApplication::setFont(QFont("Lato", 9, 50, false));
-    QApplication::setStyle(new QProxyStyle(QStyleFactory::create("fusion")));
-    QApplication::setWindowIcon(QIcon(":/Resources/tandor_vee.png"));
+    program_app_setup();
 
     QPixmap* splash_pixmap = new QPixmap(":/Resources/splash.bmp");
     font_config.join();
@@ -36,10 +27,7 @@ int main(int argc, char** argv)
     splash->repaint();
     QApplication::processEvents();
 
-    KP8Widget* window = new KP8Widget(nullptr);
-    g_main_window = window;
-    window->setup();
-    tcKpWidget::publish(window);
+    KP8Widget* window = program_main_window();
 
     screenshot_on_request(window); // before show: the first paint may come within it
     window->show();

@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libexpat1-dev
       libpng-dev libfontconfig-dev libgtest-dev googletest libbenchmark-dev fonts-lato fonts-dejavu-core
-      xvfb xauth poppler-utils desktop-file-utils shared-mime-info)
+      xvfb xauth xdotool poppler-utils desktop-file-utils shared-mime-info)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

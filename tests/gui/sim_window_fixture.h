@@ -27,29 +27,42 @@ protected:
         ShellTest::TearDown();
     }
 
-    // The simulator at the address, the record, an ini on line with these extra [OPTIONS]
-    // attributes, then the window, set up, published and on line.
-    void open_online(const char* address, const char* options = "")
+    // A simulator configuration at the address without meter streaming.
+    static kxsim::Config sim_config(const char* address)
     {
-        main_install_hooks();
         kxsim::Config c;
         c.address = address;
         c.port = kxsim::kDefaultPort;
         c.meter_interval_ms = 0;
+        return c;
+    }
+
+    // The simulator, the record "Sim" at its address and an ini on line with these extra
+    // [OPTIONS] attributes; no window yet.
+    void prepare_online(const kxsim::Config& c, const char* options = "")
+    {
+        main_install_hooks();
         sim.reset(new kxsim::Simulator(c));
-        ASSERT_TRUE(sim->start()) << address;
+        ASSERT_TRUE(sim->start()) << c.address;
         QDir().mkpath(data_dir() + "/maps");
         {
             QDir maps(data_dir() + "/maps");
             g_maps_dir = &maps;
             tcDeviceRec rec("Sim");
-            rec.ip = tcString(address);
+            rec.ip = tcString(c.address.c_str());
             rec.save_ip();
             g_maps_dir = nullptr;
         }
         ASSERT_TRUE(write_bytes(
             data_dir() + "/kx48pro.ini",
             QString("<INI><OPTIONS ONLINE=\"1\"%1/><DEVICE name=\"Sim\"/></INI>").arg(options).toUtf8()));
+    }
+
+    // prepare_online, then the window, set up, published and on line.
+    void open_online(const char* address, const char* options = "")
+    {
+        prepare_online(sim_config(address), options);
+        if (::testing::Test::HasFatalFailure()) return;
         w.reset(new Window);
         w->command_line = args();
         w->setup();
