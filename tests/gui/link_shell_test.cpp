@@ -129,7 +129,7 @@ protected:
 
     bool online(int ms = 6000)
     {
-        return QTest::qWaitFor([&] { return w->conn_state == 3; }, ms);
+        return w && QTest::qWaitFor([&] { return w->conn_state == 3; }, ms); // no window: open() failed
     }
     // The processor drops the connection; the window has seen it and is on line again.
     bool reconnect()

@@ -21,8 +21,8 @@ TEST(CompressorSkin, ControlsOfTheirKindsFitThePageArea)
         int first, last, type;
     } k_kinds[] = {{3002, 3003, GUI_TYPE_CHECKBOX}, {3017, 3018, GUI_TYPE_CHECKBOX}, {3041, 3041, GUI_TYPE_CHECKBOX},
                    {3044, 3044, GUI_TYPE_CHECKBOX}, {3004, 3004, GUI_TYPE_KNOB},     {3008, 3008, GUI_TYPE_KNOB},
-                   {3015, 3015, GUI_TYPE_KNOB},     {3054, 3054, GUI_TYPE_KNOB},     {3056, 3056, GUI_TYPE_KNOB},
-                   {3005, 3005, GUI_TYPE_DISPLAY},  {3009, 3009, GUI_TYPE_DISPLAY},  {3016, 3016, GUI_TYPE_DISPLAY},
+                   {3054, 3054, GUI_TYPE_KNOB},     {3056, 3056, GUI_TYPE_KNOB},     {3005, 3005, GUI_TYPE_DISPLAY},
+                   {3009, 3009, GUI_TYPE_DISPLAY},
                    {3055, 3055, GUI_TYPE_DISPLAY},  {3057, 3057, GUI_TYPE_DISPLAY},  {3006, 3006, GUI_TYPE_COMBO},
                    {3013, 3014, GUI_TYPE_COMBO},    {3019, 3029, GUI_TYPE_COMBO},    {3048, 3053, GUI_TYPE_COMBO},
                    {3010, 3010, GUI_TYPE_RADIOGROUP}, {3030, 3030, GUI_TYPE_RADIOGROUP},
@@ -30,6 +30,10 @@ TEST(CompressorSkin, ControlsOfTheirKindsFitThePageArea)
     for (const auto& k : k_kinds)
         for (int id = k.first; id <= k.last; ++id) EXPECT_TRUE(page->find_control(id, k.type)) << id;
     for (int id = 3031; id <= 3040; ++id) EXPECT_TRUE(page->find_control(id)) << id;
+    // No setting stands behind a density knob (density is set per band on the graph): the skin
+    // shows none rather than a knob that never moves.
+    EXPECT_FALSE(page->find_control(3015));
+    EXPECT_FALSE(page->find_control(3016));
 
     for (bool key : {false, true})
         for (bool agc : {false, true})
@@ -48,7 +52,7 @@ TEST(CompressorSkin, ControlsOfTheirKindsFitThePageArea)
     for (bool locked : {true, false})
     {
         page->disable_controls(locked);
-        for (int id : {3004, 3006, 3005, 3008, 3014, 3013, 3015, 3009, 3016, 3026, 3027, 3028, 3002, 3003})
+        for (int id : {3004, 3006, 3005, 3008, 3014, 3013, 3009, 3026, 3027, 3028, 3002, 3003})
             EXPECT_EQ(locked ? 2 : 0, page->find_control(id)->disable_state) << id;
         EXPECT_EQ(0, page->find_control(3029)->disable_state);
     }

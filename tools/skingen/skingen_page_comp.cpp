@@ -39,10 +39,8 @@ const tsGenRow k_comp_rows[] = {
     {GEN_DISPLAY, "CNTRL_COMP_STEREO_ENH_DSPY", 710, 474, 64, 18, nullptr, k_fg, "F_SMALL", 10},
     {GEN_KNOB, "CNTRL_AGC_FRZDLY_KNOB", 814, 420, 36, 36, "Frz delay", k_accent, "RING_BAR", 0, 84},
     {GEN_DISPLAY, "CNTRL_AGC_FRZDLY_DSPY", 800, 474, 64, 18, nullptr, k_fg, "F_SMALL", 10},
-    {GEN_KNOB, "CNTRL_AGC_BKOFF_KNOB", 904, 420, 36, 36, "Density", k_accent, "RING_BAR", 0, 84},
-    {GEN_DISPLAY, "CNTRL_AGC_BKOFF_DSPY", 890, 474, 64, 18, nullptr, k_fg, "F_SMALL", 10},
-    {GEN_KNOB, "CNTRL_AGC_CPL_BAND2_KNOB", 994, 420, 36, 36, "Cpl 2", k_accent, "RING_BAR", 0, 84},
-    {GEN_DISPLAY, "CNTRL_AGC_CPL_BAND2_DSPY", 980, 474, 64, 18, nullptr, k_fg, "F_SMALL", 10},
+    {GEN_KNOB, "CNTRL_AGC_CPL_BAND2_KNOB", 904, 420, 36, 36, "Cpl 2", k_accent, "RING_BAR", 0, 84},
+    {GEN_DISPLAY, "CNTRL_AGC_CPL_BAND2_DSPY", 890, 474, 64, 18, nullptr, k_fg, "F_SMALL", 10},
 
     // Combos: AGC and global AGC.
     {GEN_COMBO, "CNTRL_AGC_FRZ_THR", 620, 524, 80, 20, "Frz thr", k_accent, "DROP"},
