@@ -25,11 +25,8 @@
 #include <QMimeData>
 #include <memory>
 
-namespace
-{
-
 // One preset file read into a store of its own, so nothing of an earlier file stays behind.
-struct tsFileRead
+struct tcPDlgFavFilesBox::tsFileRead
 {
     tsPresetSummary summary;
     std::unique_ptr<SETTINGS> values{new SETTINGS()};
@@ -37,6 +34,9 @@ struct tsFileRead
     explicit tsFileRead(const QString& path) : result(pset_file_read(&summary, values.get(), path)) {}
     bool ok() const { return result == PSET_READ_OK; }
 };
+
+namespace
+{
 
 QString presets_root()
 {
@@ -353,53 +353,43 @@ void tcPDlgFavFilesBox::slot_sort_dn()
     sort(false);
 }
 
-void tcPDlgFavFilesBox::slot_print()
+void tcPDlgFavFilesBox::for_each_read(const std::function<void(const QString& path, tsFileRead& file)>& use)
 {
     for (QTreeWidgetItem* item : selectedItems())
     {
         const QString path = tree_item_path(item);
         tsFileRead f(path);
-        if (!f.ok())
-        {
+        if (f.ok())
+            use(path, f);
+        else
             pset_file_error_box(this, "Error taking preset:\n%s", f.result);
-            continue;
-        }
+    }
+}
+
+void tcPDlgFavFilesBox::slot_print()
+{
+    for_each_read([this](const QString& path, tsFileRead& f) {
         QString subtitle = path;
         subtitle.remove(presets_root());
         pset_print_report(parentWidget(), f.values.get(), subtitle.toUtf8().constData());
-    }
+    });
 }
 
 void tcPDlgFavFilesBox::slot_export()
 {
-    const QString data_dir = QFileInfo(presets_root()).absolutePath();
-    for (QTreeWidgetItem* item : selectedItems())
-    {
-        const QString path = tree_item_path(item);
-        tsFileRead f(path);
-        if (!f.ok())
-        {
-            pset_file_error_box(this, "Error taking preset:\n%s", f.result);
-            continue;
-        }
+    const QByteArray data_dir = QFileInfo(presets_root()).absolutePath().toUtf8();
+    for_each_read([this, &data_dir](const QString& path, tsFileRead& f) {
         pset_export_csv(this, f.values.get(), QFileInfo(path).completeBaseName().toUtf8().constData(),
-                        data_dir.toUtf8().constData());
-    }
+                        data_dir.constData());
+    });
 }
 
 void tcPDlgFavFilesBox::slot_view()
 {
-    for (QTreeWidgetItem* item : selectedItems())
-    {
-        tsFileRead f(tree_item_path(item));
-        if (!f.ok())
-        {
-            pset_file_error_box(this, "Error taking preset:\n%s", f.result);
-            continue;
-        }
+    for_each_read([this](const QString&, tsFileRead& f) {
         CPresetsViewDlg dlg(f.values.get(), &f.summary, this);
         dlg_exec(&dlg);
-    }
+    });
 }
 
 void tcPDlgFavFilesBox::slot_view_live()
@@ -409,23 +399,16 @@ void tcPDlgFavFilesBox::slot_view_live()
 
 void tcPDlgFavFilesBox::slot_diff()
 {
-    for (QTreeWidgetItem* item : selectedItems())
-    {
-        tsFileRead f(tree_item_path(item));
-        if (!f.ok())
-        {
-            pset_file_error_box(this, "Error taking preset:\n%s", f.result);
-            continue;
-        }
+    for_each_read([this](const QString&, tsFileRead& f) {
         SETTINGS* live = g_live_settings ? g_live_settings->get_settings(g_live_settings->get_active_slot()) : nullptr;
-        if (!live) continue;
+        if (!live) return;
         tsPresetSummary live_summary;
         pdlg_live_summary(&live_summary, live);
         const tsPresetDiffSide left{live, &live_summary, "Current"};
         const tsPresetDiffSide right{f.values.get(), &f.summary, "Favorite"};
         tcPresetsDiffDlg dlg(&left, &right, parentWidget());
         dlg_exec(&dlg);
-    }
+    });
 }
 
 void tcPDlgFavFilesBox::slot_sg_view()

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 class QAction;
 class QMenuBar;
@@ -85,5 +86,8 @@ private:
     QMenu sg_menu{"&SGUI Flags"};
     bool guru = false;
 
+    struct tsFileRead;
+    // Each selected file read; the ones that do not read are reported.
+    void for_each_read(const std::function<void(const QString& path, tsFileRead& file)>& use);
     void sort(bool up);
 };
