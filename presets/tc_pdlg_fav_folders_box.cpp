@@ -362,8 +362,10 @@ bool tcPDlgFavFoldersBox::folder_tree_readable(const QDir& folder)
 bool tcPDlgFavFoldersBox::remove_folder_tree(const QDir& parent, const QString& name)
 {
     // A folder that cannot be entered would leave the walk in the parent, deleting its files.
+    // Only a name of a folder right below the parent: ".", ".." or a path would lead elsewhere.
+    if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\\')) return false;
     QDir d(parent);
-    if (name.isEmpty() || !d.cd(name) || !folder_tree_readable(d)) return false;
+    if (!d.cd(name) || !folder_tree_readable(d)) return false;
     for (const QString& file : d.entryList(QDir::Files, QDir::NoSort))
         d.remove(file);
     for (const QString& sub : d.entryList(k_sub_folders, QDir::NoSort))
