@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
-#include <QMimeData>
 #include <memory>
 
 // One preset file read into a store of its own, so nothing of an earlier file stays behind.
@@ -230,24 +229,14 @@ void tcPDlgFavFilesBox::receive_presets(const tcPresetList& records)
 
 void tcPDlgFavFilesBox::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!is_own_drag(event->mimeData()))
-    {
-        event->ignore();
-        return;
-    }
+    if (refuse_drop(event)) return;
     setFocus(Qt::OtherFocusReason);
-    event->acceptProposedAction();
 }
 
 void tcPDlgFavFilesBox::dropEvent(QDropEvent* event)
 {
-    if (!is_own_drag(event->mimeData()))
-    {
-        event->ignore();
-        return;
-    }
+    if (refuse_drop(event)) return;
     drop_transfer(-1);
-    event->acceptProposedAction();
 }
 
 void tcPDlgFavFilesBox::slot_save()

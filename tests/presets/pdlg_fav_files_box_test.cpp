@@ -1,64 +1,40 @@
 // The favourite files box: its header, menus and enabling, delete, rename and sort in the
 // folder's order file, the files read for copy, view, compare, print, export and the SG flags,
 // and the take at the simulated processor (one 127.0.142.x address per test).
-#include "preset_box_fixture.h"
+#include "live_box_fixture.h"
 #include "preset_file_util.h"
 
-#include "params/tc_globals.h"
 #include "presets/c_preset_rename_dlg.h"
+#include "presets/c_presets_dlg.h"
 #include "presets/c_presets_view_dlg.h"
 #include "presets/pset_index.h"
 #include "presets/pset_tree.h"
 #include "presets/tc_pdlg_fav_files_box.h"
+#include "presets/tc_pdlg_fav_folders_box.h"
 #include "presets/tc_preset_list.h"
 #include "presets/tc_presets_diff_dlg.h"
 
 #include "sim_link.h"
 
 #include <QFile>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSignalSpy>
-#include <functional>
+#include <cstring>
 
 using namespace psettest;
 
 namespace
 {
 
-class FilesBox : public PresetEnvBoxes
+class FilesBox : public LiveBoxes
 {
 protected:
-    std::unique_ptr<tcLiveSettings> live_slots;
-    GLOBALS globals;
-    SETTINGS* live = nullptr;
-    // Every nested modal dialog goes here; rejected unless the test answers.
-    std::function<int(QDialog*)> on_exec;
-    QStringList execs;
-
-    void SetUp() override
-    {
-        PresetEnvBoxes::SetUp();
-        live_slots.reset(new tcLiveSettings(8, nullptr));
-        live = live_slots->get_settings(0);
-        globals.build();
-        g_live_settings = live_slots.get();
-        g_globals = &globals;
-        g_dialog_exec_hook = [this](QDialog* d) {
-            execs << d->metaObject()->className();
-            return on_exec ? on_exec(d) : int(QDialog::Rejected);
-        };
-    }
-    void TearDown() override
-    {
-        g_dialog_exec_hook = nullptr;
-        g_save_file_hook = nullptr;
-        g_live_settings = nullptr;
-        g_globals = nullptr;
-        PresetEnvBoxes::TearDown();
-    }
     void set_guru(bool on) { ini->set_bool(APP_INI_FACTORY, APP_INI_GURU, on); }
     // A preset file named after the preset; off: every value off its default.
     void write_preset(const QString& rel, const char* name, bool off = false, u16 sg = SG_FLAG_PRO_TWEAKED)
@@ -487,6 +463,182 @@ TEST_F(FilesBox, ViewLiveShowsTheActiveLiveSlot)
     EXPECT_EQ(QStringList("CPresetsViewDlg"), execs);
 }
 
+// The box inside the library window, with the folders "Sub" and the package folder "Pkg".
+class FilesInWindow : public FilesBox
+{
+protected:
+    std::unique_ptr<CPresetsDlg> dlg;
+    tcPDlgFavFilesBox* box = nullptr;
+
+    void SetUp() override
+    {
+        FilesBox::SetUp();
+        ASSERT_TRUE(env.favorites.mkpath("Sub"));
+        ASSERT_TRUE(env.favorites.mkpath("Pkg"));
+        pset_packages_add("Pkg");
+        write_preset("Off.kx48", "Off", true);
+        write_preset("Sub/S1.kx48", "S1");
+        write_preset("Sub/S2.kx48", "S2");
+        write_preset("Pkg/P1.kx48", "P1");
+        write_preset("Pkg/P2.kx48", "P2");
+        dlg.reset(new CPresetsDlg(false, nullptr));
+        box = dlg->fav_files_box;
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        FilesBox::TearDown();
+    }
+    // The folder becomes the folders box's selection and the files box shows it.
+    void show_folder(const QString& name)
+    {
+        const auto items = dlg->fav_folders_box->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(1, items.size()) << name.toStdString();
+        dlg->fav_folders_box->setCurrentItem(items.first());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(tree_item_path(items.first()), QFileInfo(tree_item_path(box->topLevelItem(0))).absolutePath());
+    }
+    // A drag that enters the box and drops there (Qt hands a drop only to the widget that
+    // accepted the drag's entry).
+    bool send_drop(const QString& mime_text)
+    {
+        QMimeData mime;
+        mime.setText(mime_text);
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box->viewport(), &enter);
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box->viewport(), &drop);
+        return drop.isAccepted();
+    }
+};
+
+TEST_F(FilesInWindow, PackageFolderAllowsOnlyReading)
+{
+    dlg->clipboard.append(tsPresetSummary(), SETTINGS());
+    // save take copy paste delete rename up down view diff print csv sgview sgclear
+    const struct
+    {
+        const char* folder;
+        std::vector<int> rows;
+        const char* on;
+    } cases[] = {
+        {"Pkg", {1}, "01100000111110"},
+        {"Pkg", {}, "00000000000000"},
+        {"Sub", {}, "10010000000000"},
+        {"Sub", {1}, "11111110111111"},
+    };
+    for (const auto& c : cases)
+    {
+        show_folder(c.folder);
+        select(*box, c.rows);
+        QString got;
+        for (QAction* a : {box->act_save, box->act_take, box->act_copy, box->act_paste, box->act_delete,
+                           box->act_rename, box->act_sort_up, box->act_sort_dn, box->act_view, box->act_diff,
+                           box->act_print, box->act_export, box->act_sg_view, box->act_sg_clear})
+            got += a->isEnabled() ? '1' : '0';
+        EXPECT_EQ(QString(c.on), got) << c.folder << " " << c.rows.size();
+    }
+    show_folder("Pkg");
+    EXPECT_EQ(PSET_ITEM_PKG_FILE, tree_item_type(box->topLevelItem(0)));
+}
+
+TEST_F(FilesInWindow, CopyPasteAndDropStoreIntoTheFolderShown)
+{
+    ASSERT_EQ(QStringList({"Off"}), texts(*box));
+    select(*box, {0});
+    box->slot_copy();
+    ASSERT_EQ(1u, dlg->clipboard.count);
+    show_folder("Sub");
+    box->enable_actions();
+    EXPECT_TRUE(box->act_paste->isEnabled());
+    box->slot_paste();
+    SETTINGS off;
+    set_all_off_default(off);
+    {
+        tsPresetSummary s;
+        SETTINGS v;
+        ASSERT_EQ(0, pset_file_read(&s, &v, fav("Sub/Off.kx48")));
+        EXPECT_EQ(PARAM_ID_END, first_difference(v, off));
+    }
+    EXPECT_EQ(1u, dlg->clipboard.count) << "the clipboard keeps its records";
+
+    // A drag recorded from the files box, dropped here: wherever it lands, into the folder shown.
+    const QVector<QString> ids = {fav("Sub/S1.kx48")};
+    show_folder("Pkg");
+    boxes.clear();
+    dlg->set_drag(box, ids);
+    EXPECT_FALSE(send_drop("text from elsewhere")) << "a foreign drop is refused";
+    EXPECT_EQ(box, dlg->drag_source) << "and takes nothing";
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(send_drop(PSET_DRAG_MIME_TEXT));
+    EXPECT_EQ(nullptr, dlg->drag_source);
+    ASSERT_EQ(1, boxes.size());
+    EXPECT_EQ("You can not copy presets to a protected folder.", boxes[0].text);
+    EXPECT_FALSE(QFile::exists(fav("Pkg/S1.kx48")));
+
+    show_folder("favorites");
+    dlg->set_drag(box, ids);
+    EXPECT_TRUE(send_drop(PSET_DRAG_MIME_TEXT));
+    EXPECT_TRUE(QFile::exists(fav("S1.kx48")));
+    EXPECT_TRUE(pset_index_read(env.favorites).contains("S1.kx48"));
+    EXPECT_TRUE(send_drop(PSET_DRAG_MIME_TEXT)) << "a drop with no drag recorded is accepted and stores nothing";
+}
+
+// Over an item the drag only moves on: the drop goes to the folder, not to a file.
+TEST_F(FilesInWindow, DragOverAnItemSelectsNothing)
+{
+    show_folder("Sub");
+    dlg->show();
+    const QPoint over = box->visualItemRect(box->topLevelItem(1)).center();
+    for (const char* text : {"foreign", PSET_DRAG_MIME_TEXT})
+    {
+        dlg->fav_folders_box->setFocus();
+        select(*box, {0});
+        QMimeData mime;
+        mime.setText(text);
+        QDragEnterEvent enter(over, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box->viewport(), &enter);
+        QDragMoveEvent move(over, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box->viewport(), &move);
+        const bool own = strcmp(text, PSET_DRAG_MIME_TEXT) == 0;
+        EXPECT_EQ(own, move.isAccepted()) << text;
+        EXPECT_EQ(own, dlg->focusWidget() == box) << text;
+        EXPECT_EQ(own ? QStringList() : QStringList("S1"), selected(*box)) << text;
+    }
+}
+
+TEST_F(FilesInWindow, SaveAndSortGoThroughTheFoldersBox)
+{
+    show_folder("Sub");
+    box->slot_save();
+    EXPECT_EQ(QStringList("tcPresetSaveDlg"), execs);
+    select(*box, {1});
+    box->slot_sort_up();
+    EXPECT_EQ(QStringList({"S2", "S1"}), texts(*box));
+    EXPECT_EQ(QStringList("S2"), selected(*box));
+    EXPECT_EQ(QStringList({"S2.kx48", "S1.kx48"}), pset_index_read(QDir(fav("Sub"))));
+}
+
+TEST_F(FilesInWindow, SgViewListsTheFilesThatRead)
+{
+    set_guru(true);
+    ASSERT_TRUE(write_all(fav("Sub/Junk.kx48"), "junk\n"));
+    show_folder("Sub");
+    QStringList rows;
+    on_exec = [&](QDialog* d) {
+        for (QTreeWidget* t : d->findChildren<QTreeWidget*>())
+            for (int i = 0; i < t->topLevelItemCount(); i++)
+                rows << t->topLevelItem(i)->text(0);
+        return int(QDialog::Rejected);
+    };
+    select(*box, {0, 1, 2});
+    box->slot_sg_view();
+    EXPECT_EQ(1, execs.size());
+    EXPECT_EQ(QStringList({"S1", "S2"}), rows.mid(0, 2));
+    EXPECT_EQ(2, rows.size());
+    EXPECT_TRUE(boxes.empty());
+}
+
 using FilesBoxOnline = WithSimLink<FilesBox>;
 
 TEST_F(FilesBoxOnline, TakeMakesTheFileTheLivePreset)
@@ -512,6 +664,8 @@ TEST_F(FilesBoxOnline, TakeMakesTheFileTheLivePreset)
     ASSERT_GE(b.size(), 12u);
     EXPECT_EQ("Off", std::string(b.begin() + 9, b.begin() + 12));
     EXPECT_EQ(1u, sim->frames(kxsim::kMsgSettingsInfo, from).size());
+    ASSERT_EQ(1u, shell.summaries.size());
+    EXPECT_EQ(std::make_pair(0, std::string("Off")), shell.summaries[0]);
     EXPECT_TRUE(boxes.empty());
 }
 
