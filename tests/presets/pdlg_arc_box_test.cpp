@@ -2,9 +2,10 @@
 // processor (one 127.0.141.x address per test): the frames the processor receives for take,
 // store, rename, delete and the locks, the refusals of locked slots, and the view, difference,
 // print, export, SG flag and factory package paths through the dialog hooks.
-#include "preset_box_fixture.h"
+#include "live_box_fixture.h"
 #include "pkg_bytes.h"
 #include "sim_link.h"
+#include "sim_transfer.h"
 
 #include "params/tc_globals.h"
 #include "params/tc_preset_grabber.h"
@@ -31,65 +32,6 @@ using namespace psettest;
 namespace
 {
 
-// Waits, pumping the GUI thread, until the link's receive thread sets done.
-bool wait_done(const std::atomic<u8>& done, const std::function<void()>& once)
-{
-    bool ran = false;
-    return kxsim::wait_until(
-        [&] {
-            if (once && !ran)
-            {
-                ran = true;
-                once();
-            }
-            QCoreApplication::processEvents();
-            return done.load() != 0;
-        },
-        3000);
-}
-
-// Fetches through the real link handlers: PSET_REQ out, the processor's PSET chunks back.
-class SimGrabber : public tcPresetGrabber
-{
-public:
-    std::vector<int> asked;
-    int fail_slot = -1;
-    std::function<void()> while_waiting; // runs once inside each wait
-    int grab_preset(QWidget*, u8 s, SETTINGS* out) override
-    {
-        asked.push_back(s);
-        if (s == fail_slot || !g_kp_iface) return -1;
-        *settings = SETTINGS();
-        done = 0;
-        slot = s;
-        g_kp_iface->send_pset_req_msg(0, s);
-        const bool ok = wait_done(done, while_waiting);
-        slot = PSET_SLOT_IDLE;
-        if (!ok) return -1;
-        if (out) *out = *settings;
-        return 0;
-    }
-};
-
-// Stores through the real link: PSET and PSET_SUM out, the processor's summary of the slot back.
-class SimPusher : public tcPresetPusher
-{
-public:
-    std::vector<int> pushed;
-    int push_preset(QWidget*, u8 s, SETTINGS& values, const tsPresetSummary& summary) override
-    {
-        pushed.push_back(s);
-        if (!g_kp_iface) return -1;
-        done = 0;
-        slot = s;
-        g_kp_iface->send_pset_msg(0, s, &values);
-        g_kp_iface->send_pset_sum_msg(0, s, &summary);
-        const bool ok = wait_done(done, nullptr);
-        slot = PSET_SLOT_IDLE;
-        return ok ? 0 : -1;
-    }
-};
-
 struct tsProgressLog
 {
     int opened = 0, closed = 0;
@@ -105,16 +47,6 @@ public:
     tsProgressLog* log;
 };
 
-// An int setting with room for distinct values: each slot's preset carries its own value there.
-u16 marker_id()
-{
-    SETTINGS s;
-    u16 id = 0;
-    for (s.get_first_id(&id); id != PARAM_ID_END; s.get_next_id(&id))
-        if (s.get_type(id) == MAP_TYPE_INT && s.get_int_max(id) >= 90) return id;
-    return PARAM_ID_END;
-}
-
 QStringList texts_of(const QList<QAction*>& actions)
 {
     QStringList out;
@@ -122,11 +54,9 @@ QStringList texts_of(const QList<QAction*>& actions)
     return out;
 }
 
-class ArcBox : public WithSimLink<PresetEnvBoxes>
+class ArcBox : public WithSimLink<LiveBoxes>
 {
 protected:
-    GLOBALS globals;
-    std::unique_ptr<tcLiveSettings> live_slots;
     SimGrabber grabber;
     SimPusher pusher;
     tsProgressLog progress;
@@ -134,17 +64,12 @@ protected:
     std::unique_ptr<CPresetsDlg> dlg;
     tcPDlgArcBox* box = nullptr;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
-    std::function<int(QDialog*)> on_exec;
     const u16 marker = marker_id();
 
     void SetUp() override
     {
-        WithSimLink<PresetEnvBoxes>::SetUp();
+        WithSimLink<LiveBoxes>::SetUp();
         ASSERT_NE(marker, PARAM_ID_END);
-        globals.build();
-        g_globals = &globals;
-        live_slots.reset(new tcLiveSettings(8, nullptr));
-        g_live_settings = live_slots.get();
         g_preset_grabber = &grabber;
         g_preset_pusher = &pusher;
         g_arc_box_shell.open_progress = [this](QWidget*) { return new LogProgress(&progress); };
@@ -153,32 +78,21 @@ protected:
             boxes << c;
             return c.icon == QMessageBox::Question ? answer : QMessageBox::Ok;
         };
-        g_dialog_exec_hook = [this](QDialog* d) { return on_exec ? on_exec(d) : int(QDialog::Rejected); };
     }
     void TearDown() override
     {
         dlg.reset();
-        g_dialog_exec_hook = nullptr;
-        g_save_file_hook = nullptr;
-        g_open_file_hook = nullptr;
         g_arc_box_shell = tsArcBoxShell();
         g_preset_grabber = nullptr;
         g_preset_pusher = nullptr;
-        g_live_settings = nullptr;
-        g_globals = nullptr;
-        WithSimLink<PresetEnvBoxes>::TearDown();
+        WithSimLink<LiveBoxes>::TearDown();
     }
 
     // The processor at its own address, logged in (it answers requests only then), without the
     // start-up burst.
     bool online_at(const char* address)
     {
-        if (!connect_to(address)) return false;
-        sim->set_send_burst(false);
-        tcIddKpGui::tsGenericMsg m;
-        const int len = build_connect_msg(&m, 0xFFFFFFFFu);
-        g_kp_iface->send_msg(0, &m, u16(len));
-        return sim->wait_for_login(3000);
+        return connect_to(address) && sim_login(sim);
     }
     int changed = 0; // the box's summary-change reports since open
     void open(bool online = true)
