@@ -2,15 +2,12 @@
 // processor (one 127.0.141.x address per test): the frames the processor receives for take,
 // store, rename, delete and the locks, the refusals of locked slots, and the view, difference,
 // print, export, SG flag and factory package paths through the dialog hooks.
-#include "live_box_fixture.h"
 #include "pkg_bytes.h"
-#include "sim_link.h"
-#include "sim_transfer.h"
+#include "sim_boxes_fixture.h"
 
 #include "params/tc_globals.h"
 #include "params/tc_preset_grabber.h"
 #include "presets/c_preset_rename_dlg.h"
-#include "presets/c_presets_dlg.h"
 #include "presets/c_presets_view_dlg.h"
 #include "presets/tc_factory_preset_pkg.h"
 #include "presets/tc_pdlg_arc_box.h"
@@ -54,24 +51,17 @@ QStringList texts_of(const QList<QAction*>& actions)
     return out;
 }
 
-class ArcBox : public WithSimLink<LiveBoxes>
+class ArcBox : public SimBoxes
 {
 protected:
-    SimGrabber grabber;
-    SimPusher pusher;
     tsProgressLog progress;
     std::vector<std::pair<int, std::string>> saves;
-    std::unique_ptr<CPresetsDlg> dlg;
     tcPDlgArcBox* box = nullptr;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
-    const u16 marker = marker_id();
 
     void SetUp() override
     {
-        WithSimLink<LiveBoxes>::SetUp();
-        ASSERT_NE(marker, PARAM_ID_END);
-        g_preset_grabber = &grabber;
-        g_preset_pusher = &pusher;
+        SimBoxes::SetUp();
         g_arc_box_shell.open_progress = [this](QWidget*) { return new LogProgress(&progress); };
         g_arc_box_shell.save_to_slot = [this](u8 s, const char* n) { saves.emplace_back(s, n); };
         g_msg_box_hook = [this](const tsMsgBoxCall& c) {
@@ -83,17 +73,9 @@ protected:
     {
         dlg.reset();
         g_arc_box_shell = tsArcBoxShell();
-        g_preset_grabber = nullptr;
-        g_preset_pusher = nullptr;
-        WithSimLink<LiveBoxes>::TearDown();
+        SimBoxes::TearDown();
     }
 
-    // The processor at its own address, logged in (it answers requests only then), without the
-    // start-up burst.
-    bool online_at(const char* address)
-    {
-        return connect_to(address) && sim_login(sim);
-    }
     int changed = 0; // the box's summary-change reports since open
     void open(bool online = true)
     {
@@ -109,22 +91,6 @@ protected:
     {
         box->clearSelection();
         for (int r : rows) box->topLevelItem(r)->setSelected(true);
-    }
-    // A preset in the processor and in the program's table, its marker set to value.
-    void put(int slot, const char* name, u8 lock, u32 value)
-    {
-        kxsim::Summary s;
-        s.name = name;
-        s.used = 1;
-        s.lock = lock;
-        s.sg_flag = u16(slot + 1);
-        if (sim)
-        {
-            sim->set_preset_summary(slot, s);
-            sim->set_preset_values(slot, {{marker, value}});
-        }
-        set_slot(u16(slot), name, lock);
-        table.entries[slot].sg_flag = u16(slot + 1);
     }
     void refill()
     {
