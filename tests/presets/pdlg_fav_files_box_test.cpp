@@ -9,6 +9,7 @@
 #include "presets/c_presets_view_dlg.h"
 #include "presets/pset_index.h"
 #include "presets/pset_tree.h"
+#include "presets/sg_flag_text.h"
 #include "presets/tc_pdlg_fav_files_box.h"
 #include "presets/tc_pdlg_fav_folders_box.h"
 #include "presets/tc_preset_list.h"
@@ -621,22 +622,23 @@ TEST_F(FilesInWindow, SaveAndSortGoThroughTheFoldersBox)
 
 TEST_F(FilesInWindow, SgViewListsTheFilesThatRead)
 {
-    set_guru(true);
+    write_preset("Sub/S2.kx48", "S2", false, SG_FLAG_FACTORY);
     ASSERT_TRUE(write_all(fav("Sub/Junk.kx48"), "junk\n"));
     show_folder("Sub");
     QStringList rows;
     on_exec = [&](QDialog* d) {
         for (QTreeWidget* t : d->findChildren<QTreeWidget*>())
             for (int i = 0; i < t->topLevelItemCount(); i++)
-                rows << t->topLevelItem(i)->text(0);
+                rows << t->topLevelItem(i)->text(0) + "|" + t->topLevelItem(i)->text(1);
         return int(QDialog::Rejected);
     };
     select(*box, {0, 1, 2});
     box->slot_sg_view();
     EXPECT_EQ(1, execs.size());
-    EXPECT_EQ(QStringList({"S1", "S2"}), rows.mid(0, 2));
-    EXPECT_EQ(2, rows.size());
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(QStringList({"S1|" + sg_flag_text(SG_FLAG_PRO_TWEAKED).to_qstring(),
+                           "S2|" + sg_flag_text(SG_FLAG_FACTORY).to_qstring()}),
+              rows);
+    EXPECT_TRUE(boxes.empty()) << "a file that does not read is left out without a message";
 }
 
 using FilesBoxOnline = WithSimLink<FilesBox>;
