@@ -2,11 +2,13 @@
 // folder's order file, the files read for copy, view, compare, print, export and the SG flags,
 // and the take at the simulated processor (one 127.0.142.x address per test).
 #include "live_box_fixture.h"
+#include "sim_boxes_fixture.h"
 #include "preset_file_util.h"
 
 #include "presets/c_preset_rename_dlg.h"
 #include "presets/c_presets_dlg.h"
 #include "presets/c_presets_view_dlg.h"
+#include "presets/tc_pdlg_arc_box.h"
 #include "presets/pset_index.h"
 #include "presets/pset_tree.h"
 #include "presets/sg_flag_text.h"
@@ -32,6 +34,19 @@ using namespace psettest;
 
 namespace
 {
+
+// A drag that enters the box and drops there (Qt hands a drop only to the widget that accepted
+// the drag's entry); whether the drop was accepted.
+bool drop_on(QTreeWidget* box, const QString& mime_text)
+{
+    QMimeData mime;
+    mime.setText(mime_text);
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box->viewport(), &enter);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box->viewport(), &drop);
+    return drop.isAccepted();
+}
 
 class FilesBox : public LiveBoxes
 {
@@ -499,18 +514,7 @@ protected:
         QCoreApplication::processEvents();
         ASSERT_EQ(tree_item_path(items.first()), QFileInfo(tree_item_path(box->topLevelItem(0))).absolutePath());
     }
-    // A drag that enters the box and drops there (Qt hands a drop only to the widget that
-    // accepted the drag's entry).
-    bool send_drop(const QString& mime_text)
-    {
-        QMimeData mime;
-        mime.setText(mime_text);
-        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(box->viewport(), &enter);
-        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(box->viewport(), &drop);
-        return drop.isAccepted();
-    }
+    bool send_drop(const QString& mime_text) { return drop_on(box, mime_text); }
 };
 
 TEST_F(FilesInWindow, PackageFolderAllowsOnlyReading)
@@ -639,6 +643,38 @@ TEST_F(FilesInWindow, SgViewListsTheFilesThatRead)
                            "S2|" + sg_flag_text(SG_FLAG_FACTORY).to_qstring()}),
               rows);
     EXPECT_TRUE(boxes.empty()) << "a file that does not read is left out without a message";
+}
+
+using FilesFromProcessor = SimBoxes;
+
+// Presets dragged from the processor box are fetched and written into the folder shown.
+TEST_F(FilesFromProcessor, DroppedOnTheFilesBox)
+{
+    ASSERT_TRUE(online_at("127.0.142.2"));
+    put(4, "Loud", 0, 77);
+    put(6, "Soft", 0, 66);
+    ASSERT_TRUE(env.favorites.mkpath("Sub"));
+    dlg.reset(new CPresetsDlg(true, nullptr));
+    const auto sub = dlg->fav_folders_box->findItems("Sub", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(1, sub.size());
+    dlg->fav_folders_box->setCurrentItem(sub.first());
+    QCoreApplication::processEvents();
+    const size_t from = sim->frame_count();
+    dlg->set_drag(dlg->arc_box, {"4", "6"});
+    EXPECT_TRUE(drop_on(dlg->fav_files_box, PSET_DRAG_MIME_TEXT));
+    std::vector<int> asked;
+    for (const auto& f : sim->frames(kxsim::kMsgPsetReq, from))
+        asked.push_back(f.u8(6));
+    EXPECT_EQ(std::vector<int>({4, 6}), asked);
+    for (const auto& want : {std::make_pair("Loud", 77u), std::make_pair("Soft", 66u)})
+    {
+        tsPresetSummary s;
+        SETTINGS v;
+        ASSERT_EQ(0, pset_file_read(&s, &v, fav(QString("Sub/") + want.first + ".kx48"))) << want.first;
+        EXPECT_EQ(want.second, v.get_int(marker)) << want.first;
+    }
+    EXPECT_EQ(QStringList({"Loud.kx48", "Soft.kx48"}), pset_index_read(QDir(fav("Sub"))));
+    EXPECT_TRUE(boxes.empty());
 }
 
 using FilesBoxOnline = WithSimLink<FilesBox>;
