@@ -324,9 +324,9 @@ void tcPDlgFavFilesBox::sort(bool up)
             pset_index_move_down(file.dir(), file.fileName());
     }
     if (items.isEmpty()) return;
-    // The folder shown is the folders box's current one; without the window, the files' own.
-    const QDir folder = dialog && dialog->fav_folders_box ? dialog->fav_folders_box->current_dir()
-                                                          : QFileInfo(tree_item_path(items.first())).dir();
+    // Refilled from the files' own folder: the folders box may have lost its selection meanwhile
+    // (its current folder then reads as the favourites folder) while this box still shows them.
+    const QDir folder = QFileInfo(tree_item_path(items.first())).dir();
     clear();
     pset_tree_fill(folder, this, nullptr, false, true);
     select_names(names);

@@ -617,6 +617,8 @@ TEST_F(FilesInWindow, SaveAndSortGoThroughTheFoldersBox)
     show_folder("Sub");
     box->slot_save();
     EXPECT_EQ(QStringList("tcPresetSaveDlg"), execs);
+    // Even when the folders box has lost its selection, the folder shown is the one refilled.
+    dlg->fav_folders_box->clearSelection();
     select(*box, {1});
     box->slot_sort_up();
     EXPECT_EQ(QStringList({"S2", "S1"}), texts(*box));
