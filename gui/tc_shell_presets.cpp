@@ -2,6 +2,7 @@
 
 #include "gui/tc_preset_transfer.h"
 #include "gui/tc_shell_env.h"
+#include "presets/c_presets_dlg.h"
 #include "presets/tc_pdlg_arc_box.h"
 #include "presets/tc_preset_take_dlg.h"
 #include "presets/tc_presets_env.h"
@@ -28,7 +29,7 @@ private:
 };
 } // namespace
 
-void shell_presets_setup()
+void shell_presets_setup(QObject* summary_source)
 {
     if (!g_presets_dir || !g_favorites_dir) return;
     auto* env = new tsPresetsEnv;
@@ -44,6 +45,7 @@ void shell_presets_setup()
     g_qsave = new tcQSaveAB(*g_presets_dir);
     g_arc_box_shell.open_progress = [](QWidget* parent) { return new tcShellArcProgress(parent); };
     g_arc_box_shell.save_to_slot = pset_save_to_slot;
+    g_presets_summary_source = summary_source;
 }
 
 void shell_presets_take(QWidget* window, bool online, const char* device_name)
@@ -57,6 +59,7 @@ void shell_presets_take(QWidget* window, bool online, const char* device_name)
 
 void shell_presets_close()
 {
+    g_presets_summary_source = nullptr;
     g_arc_box_shell = tsArcBoxShell();
     delete g_preset_take_dlg;
     g_preset_take_dlg = nullptr;

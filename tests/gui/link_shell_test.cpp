@@ -773,10 +773,19 @@ TEST_F(LinkShellTest, LibraryProcessorBoxStoresAndSavesThroughTheShell)
         dlg.arc_box->slot_save();
         ASSERT_TRUE(sync());
         EXPECT_EQ(sim->preset_summary(6).name, "Evening");
+        // The window's summary reports refill the box.
+        EXPECT_EQ(g_presets_summary_source, w.get());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.arc_box->topLevelItem(6)->text(1) == "Evening"; }, 3000));
+        kxsim::Summary night = sim->preset_summary(6);
+        night.name = "Night";
+        sim->set_preset_summary(6, night);
+        ASSERT_TRUE(sim->send_preset_summary({6}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.arc_box->topLevelItem(6)->text(1) == "Night"; }, 3000));
     }
     w->close();
     EXPECT_FALSE(g_arc_box_shell.open_progress);
     EXPECT_FALSE(g_arc_box_shell.save_to_slot);
+    EXPECT_EQ(g_presets_summary_source, nullptr);
 }
 
 TEST(PresetTransfer, ProgressShowsTheWholePercent)
