@@ -187,7 +187,10 @@ void tcPDlgFavFilesBox::enable_actions()
 {
     const int n = selectedItems().size();
     const bool any = n > 0;
-    const bool prot = dialog && dialog->fav_folders_box && dialog->fav_folders_box->is_protected_selection();
+    // The files of a package stay protected also when the folders box has lost its selection
+    // meanwhile: the box still shows them.
+    const bool prot = (dialog && dialog->fav_folders_box && dialog->fav_folders_box->is_protected_selection()) ||
+                      (topLevelItemCount() > 0 && tree_item_type(topLevelItem(0)) == PSET_ITEM_PKG_FILE);
     const bool clip = dialog && dialog->clipboard.count > 0;
     act_save->setEnabled(!prot);
     act_take->setEnabled(n == 1);

@@ -545,6 +545,13 @@ TEST_F(FilesInWindow, PackageFolderAllowsOnlyReading)
     }
     show_folder("Pkg");
     EXPECT_EQ(PSET_ITEM_PKG_FILE, tree_item_type(box->topLevelItem(0)));
+    // The package's files stay protected when the folders box loses its selection.
+    dlg->fav_folders_box->clearSelection();
+    select(*box, {0});
+    EXPECT_FALSE(box->act_delete->isEnabled());
+    EXPECT_FALSE(box->act_rename->isEnabled());
+    EXPECT_FALSE(box->act_sg_clear->isEnabled());
+    EXPECT_TRUE(box->act_copy->isEnabled());
 }
 
 TEST_F(FilesInWindow, CopyPasteAndDropStoreIntoTheFolderShown)
