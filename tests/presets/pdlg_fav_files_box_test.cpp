@@ -2,16 +2,16 @@
 // folder's order file, the files read for copy, view, compare, print, export and the SG flags,
 // and the take at the simulated processor (one 127.0.142.x address per test).
 #include "live_box_fixture.h"
-#include "sim_boxes_fixture.h"
 #include "preset_file_util.h"
+#include "sim_boxes_fixture.h"
 
 #include "presets/c_preset_rename_dlg.h"
 #include "presets/c_presets_dlg.h"
 #include "presets/c_presets_view_dlg.h"
-#include "presets/tc_pdlg_arc_box.h"
 #include "presets/pset_index.h"
 #include "presets/pset_tree.h"
 #include "presets/sg_flag_text.h"
+#include "presets/tc_pdlg_arc_box.h"
 #include "presets/tc_pdlg_fav_files_box.h"
 #include "presets/tc_pdlg_fav_folders_box.h"
 #include "presets/tc_preset_list.h"
@@ -19,12 +19,12 @@
 
 #include "sim_link.h"
 
-#include <QFile>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSignalSpy>
@@ -129,10 +129,24 @@ TEST_F(FilesBox, MenusWithAndWithoutGuru)
     {
         set_guru(guru);
         tcPDlgFavFilesBox box(nullptr, false);
-        QStringList context = {"Save\tCtrl+S", "Take\tCtrl+T", "-",           "Copy\tCtrl+C",     "Paste\tCtrl+V",
-                               "Delete\tDel",  "Rename...",    "-",           "Sort Up\tCtrl+U", "Sort Down\tCtrl+D",
-                               "-",            "View",         "-",           "Print...",        "CSV Export..."};
-        if (guru) context << "-" << "SGUI Flags";
+        QStringList context = {"Save\tCtrl+S",
+                               "Take\tCtrl+T",
+                               "-",
+                               "Copy\tCtrl+C",
+                               "Paste\tCtrl+V",
+                               "Delete\tDel",
+                               "Rename...",
+                               "-",
+                               "Sort Up\tCtrl+U",
+                               "Sort Down\tCtrl+D",
+                               "-",
+                               "View",
+                               "-",
+                               "Print...",
+                               "CSV Export..."};
+        if (guru)
+            context << "-"
+                    << "SGUI Flags";
         EXPECT_EQ(context, menu_texts(box.context_menu.actions())) << guru;
         QStringList view = {"Settings...", "Diff..."};
         if (guru) view.insert(1, "Live Settings...");
@@ -190,20 +204,16 @@ TEST_F(FilesBox, EnablingFollowsTheSelection)
         std::vector<int> rows;
         const char* on;
     } cases[] = {
-        {{}, "10000000000000"},
-        {{0}, "11101101111111"},
-        {{1}, "11101111111111"},
-        {{2}, "11101110111111"},
-        {{0, 1}, "10101101111111"},
-        {{2, 1}, "10101110111111"},
+        {{}, "10000000000000"},  {{0}, "11101101111111"},    {{1}, "11101111111111"},
+        {{2}, "11101110111111"}, {{0, 1}, "10101101111111"}, {{2, 1}, "10101110111111"},
     };
     for (const auto& c : cases)
     {
         select(box, c.rows);
         QString got;
-        for (QAction* a : {box.act_save, box.act_take, box.act_copy, box.act_paste, box.act_delete, box.act_rename,
-                           box.act_sort_up, box.act_sort_dn, box.act_view, box.act_diff, box.act_print, box.act_export,
-                           box.act_sg_view, box.act_sg_clear})
+        for (QAction* a : {box.act_save, box.act_take, box.act_copy, box.act_paste, box.act_delete,
+                           box.act_rename, box.act_sort_up, box.act_sort_dn, box.act_view, box.act_diff,
+                           box.act_print, box.act_export, box.act_sg_view, box.act_sg_clear})
             got += a->isEnabled() ? '1' : '0';
         EXPECT_EQ(QString(c.on), got) << c.rows.size();
     }
@@ -217,10 +227,8 @@ TEST_F(FilesBox, SortMovesTheSelectionInDisplayOrder)
         std::vector<int> rows; // in the order they are selected
         QStringList order;
     } cases[] = {
-        {true, {1}, {"B", "A", "C", "D"}},
-        {true, {2, 1}, {"B", "C", "A", "D"}},
-        {true, {3, 1}, {"B", "A", "D", "C"}},
-        {false, {1, 2}, {"A", "D", "B", "C"}},
+        {true, {1}, {"B", "A", "C", "D"}},     {true, {2, 1}, {"B", "C", "A", "D"}},
+        {true, {3, 1}, {"B", "A", "D", "C"}},  {false, {1, 2}, {"A", "D", "B", "C"}},
         {false, {0, 3}, {"B", "A", "C", "D"}},
     };
     for (const auto& c : cases)
@@ -253,7 +261,8 @@ TEST_F(FilesBox, DeleteAsksThenRemovesFilesAndOrderEntries)
         QSignalSpy changed(&box, &tcPDlgListBox::sig_ptree_change);
         select(box, {2, 0});
         boxes.clear();
-        g_msg_box_hook = [&](const tsMsgBoxCall& c) {
+        g_msg_box_hook = [&](const tsMsgBoxCall& c)
+        {
             boxes << c;
             return answer;
         };
@@ -282,7 +291,8 @@ TEST_F(FilesBox, RenameFileStoredNameAndOrder)
     // A to "Z z", B to C (taken), C cancelled; the dialog is shared and shows each old name.
     QStringList shown;
     QStringList answers = {"Z z", "C", ""};
-    on_exec = [&](QDialog* d) {
+    on_exec = [&](QDialog* d)
+    {
         auto* dlg = qobject_cast<CPresetRenameDlg*>(d);
         if (!dlg) return int(QDialog::Rejected);
         shown << dlg->editName->text() + "|" + dlg->windowTitle();
@@ -294,7 +304,8 @@ TEST_F(FilesBox, RenameFileStoredNameAndOrder)
     };
     select(box, {0, 1, 2});
     box.slot_rename();
-    EXPECT_EQ(QStringList({"A|Rename Favorite File", "B|Rename Favorite File", "C|Rename Favorite File"}), shown);
+    EXPECT_EQ(QStringList({"A|Rename Favorite File", "B|Rename Favorite File", "C|Rename Favorite File"}),
+              shown);
     ASSERT_EQ(1, boxes.size());
     EXPECT_EQ("Error", boxes[0].title);
     EXPECT_EQ("A file with that name already exists.", boxes[0].text);
@@ -345,13 +356,16 @@ TEST_F(FilesBox, SgClearRewritesEachFileAsAFactoryPreset)
     set_all_off_default(off);
     ASSERT_NE(reset.get_raw(tweak), off.get_raw(tweak));
     // The older signature form without an SG flag, its tweak and one more value off their defaults.
-    auto is_tweak = [](u16 id) {
+    auto is_tweak = [](u16 id)
+    {
         for (const u16* t = g_tweak_ids; *t != 0xFFFF; t++)
             if (*t == id) return true;
         return false;
     };
     u16 other = PARAM_ID_END;
-    for (off.get_first_id(&other); is_tweak(other); off.get_next_id(&other)) {}
+    for (off.get_first_id(&other); is_tweak(other); off.get_next_id(&other))
+    {
+    }
     QByteArray body = body_head(0, "", "", -1);
     add_item(body, tweak, off.get_raw(tweak));
     add_item(body, other, off.get_raw(other));
@@ -365,7 +379,8 @@ TEST_F(FilesBox, SgClearRewritesEachFileAsAFactoryPreset)
         tcPDlgFavFilesBox box(nullptr, false);
         select(box, {0, 1, 2});
         boxes.clear();
-        g_msg_box_hook = [&](const tsMsgBoxCall& c) {
+        g_msg_box_hook = [&](const tsMsgBoxCall& c)
+        {
             boxes << c;
             return c.title == "Preset SG Flag Clear" ? answer : QMessageBox::Ok;
         };
@@ -407,7 +422,8 @@ TEST_F(FilesBox, CommandsOnTheSelectedFiles)
     const QString pdf = QDir(data.path()).absoluteFilePath("out.pdf");
     const QString csv = QDir(data.path()).absoluteFilePath("out.csv");
     QStringList save_asks;
-    g_save_file_hook = [&](QWidget* parent, const QString& caption, const QString& dir, const QString&) {
+    g_save_file_hook = [&](QWidget* parent, const QString& caption, const QString& dir, const QString&)
+    {
         save_asks << caption + "|" + dir + "|" + (parent ? parent->metaObject()->className() : "none");
         return csv;
     };
@@ -417,7 +433,8 @@ TEST_F(FilesBox, CommandsOnTheSelectedFiles)
     QWidget window;
     auto* box = new tcPDlgFavFilesBox(&window, false);
     QStringList seen;
-    on_exec = [&](QDialog* d) {
+    on_exec = [&](QDialog* d)
+    {
         if (auto* v = qobject_cast<CPresetsViewDlg*>(d))
             seen << QString("view %1 %2").arg(v->parent() == box).arg(v->treeWidget->topLevelItemCount() > 0);
         if (auto* f = qobject_cast<tcPresetsDiffDlg*>(d))
@@ -428,7 +445,8 @@ TEST_F(FilesBox, CommandsOnTheSelectedFiles)
             seen << QString("diff %1 %2 %3 %4 %5 %6")
                         .arg(f->parent() == &window)
                         .arg(f->left->label, f->right->label)
-                        .arg(f->left->settings == live && f->left->summary->used == 1 && f->left->summary->crc == crc)
+                        .arg(f->left->settings == live && f->left->summary->used == 1 &&
+                             f->left->summary->crc == crc)
                         .arg(first_difference(*f->right->settings, off) == PARAM_ID_END)
                         .arg(name40_to_string(f->right->summary->name).buf);
         }
@@ -512,7 +530,8 @@ protected:
         ASSERT_EQ(1, items.size()) << name.toStdString();
         dlg->fav_folders_box->setCurrentItem(items.first());
         QCoreApplication::processEvents();
-        ASSERT_EQ(tree_item_path(items.first()), QFileInfo(tree_item_path(box->topLevelItem(0))).absolutePath());
+        ASSERT_EQ(tree_item_path(items.first()),
+                  QFileInfo(tree_item_path(box->topLevelItem(0))).absolutePath());
     }
     bool send_drop(const QString& mime_text) { return drop_on(box, mime_text); }
 };
@@ -593,7 +612,8 @@ TEST_F(FilesInWindow, CopyPasteAndDropStoreIntoTheFolderShown)
     EXPECT_TRUE(send_drop(PSET_DRAG_MIME_TEXT));
     EXPECT_TRUE(QFile::exists(fav("S1.kx48")));
     EXPECT_TRUE(pset_index_read(env.favorites).contains("S1.kx48"));
-    EXPECT_TRUE(send_drop(PSET_DRAG_MIME_TEXT)) << "a drop with no drag recorded is accepted and stores nothing";
+    EXPECT_TRUE(send_drop(PSET_DRAG_MIME_TEXT))
+        << "a drop with no drag recorded is accepted and stores nothing";
 }
 
 // Over an item the drag only moves on: the drop goes to the folder, not to a file.
@@ -639,7 +659,8 @@ TEST_F(FilesInWindow, SgViewListsTheFilesThatRead)
     ASSERT_TRUE(write_all(fav("Sub/Junk.kx48"), "junk\n"));
     show_folder("Sub");
     QStringList rows;
-    on_exec = [&](QDialog* d) {
+    on_exec = [&](QDialog* d)
+    {
         for (QTreeWidget* t : d->findChildren<QTreeWidget*>())
             for (int i = 0; i < t->topLevelItemCount(); i++)
                 rows << t->topLevelItem(i)->text(0) + "|" + t->topLevelItem(i)->text(1);
