@@ -323,6 +323,29 @@ TEST_F(FilesBox, RenameFileStoredNameAndOrder)
     EXPECT_EQ(1, changed.count());
 }
 
+TEST_F(FilesBox, RenameOfAFileGoneMeanwhileSaysSo)
+{
+    write_abc();
+    tcPDlgFavFilesBox box(nullptr, false);
+    ASSERT_TRUE(QFile::remove(fav("B.kx48")));
+    on_exec = [](QDialog* d)
+    {
+        auto* dlg = qobject_cast<CPresetRenameDlg*>(d);
+        dlg->editName->setText("New");
+        dlg->accept();
+        return dlg->result();
+    };
+    select(box, {1});
+    box.slot_rename();
+    ASSERT_EQ(1, boxes.size());
+    EXPECT_EQ("Unable to rename file.", boxes[0].text);
+    EXPECT_EQ(nullptr, boxes[0].parent);
+    EXPECT_EQ("B", box.topLevelItem(1)->text(0));
+    EXPECT_EQ(fav("B.kx48"), tree_item_path(box.topLevelItem(1)));
+    EXPECT_FALSE(QFile::exists(fav("New.kx48")));
+    EXPECT_EQ(QStringList({"A.kx48", "B.kx48", "C.kx48"}), pset_index_read(env.favorites));
+}
+
 TEST_F(FilesBox, EachFileIsReadIntoItsOwnStore)
 {
     write_preset("Off.kx48", "Off", true, SG_FLAG_FACTORY);
