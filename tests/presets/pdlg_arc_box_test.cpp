@@ -466,25 +466,27 @@ TEST_F(ArcBox, ViewDiffAndSgFlagsShowTheFetchedPresets)
     put(2, "Two", 0, 42);
     put(3, "Three", 0, 43);
     live_slots->get_settings(0)->set_int(marker, 7, 0);
+    ini->set_bool(APP_INI_FACTORY, APP_INI_GURU, true);
     open();
     QStringList seen;
+    // Whether the view shows the marker with that value.
+    auto shows = [this](CPresetsViewDlg* v, u32 value) {
+        SETTINGS want;
+        want.set_int(marker, value, 0);
+        const QString name = QString::fromUtf8(want.get_name(marker).buf);
+        const QString text = QString::fromUtf8(want.get_text(marker).buf);
+        for (int i = 0; i < v->treeWidget->topLevelItemCount(); i++)
+        {
+            QTreeWidgetItem* it = v->treeWidget->topLevelItem(i);
+            QStringList cols;
+            for (int c = 0; c < it->columnCount(); c++) cols << it->text(c);
+            if (cols.contains(name)) return cols.contains(text);
+        }
+        return false;
+    };
     on_exec = [&](QDialog* d) {
         if (auto* v = qobject_cast<CPresetsViewDlg*>(d))
-        {
-            SETTINGS want;
-            want.set_int(marker, 42, 0);
-            const QString name = QString::fromUtf8(want.get_name(marker).buf);
-            const QString text = QString::fromUtf8(want.get_text(marker).buf);
-            bool found = false;
-            for (int i = 0; i < v->treeWidget->topLevelItemCount(); i++)
-            {
-                QTreeWidgetItem* it = v->treeWidget->topLevelItem(i);
-                QStringList cols;
-                for (int c = 0; c < it->columnCount(); c++) cols << it->text(c);
-                if (cols.contains(name) && cols.contains(text)) found = true;
-            }
-            seen << QString("view %1").arg(found);
-        }
+            seen << QString("view %1").arg(shows(v, 42) ? "42" : shows(v, 7) ? "7" : "?");
         else if (auto* f = qobject_cast<tcPresetsDiffDlg*>(d))
             seen << QString("diff %1 %2 %3 %4")
                         .arg(f->left->label, f->right->label)
@@ -503,8 +505,9 @@ TEST_F(ArcBox, ViewDiffAndSgFlagsShowTheFetchedPresets)
     box->slot_diff();
     select({3, 2});
     box->slot_sg_view();
-    EXPECT_EQ(seen, QStringList({"view 1", "diff Current On KX48 7 42", "sg 004   Three|GUI Lite mapver=4",
-                                 "sg 003   Two|GUI Lite mapver=3"}));
+    box->act_view_live->trigger();
+    EXPECT_EQ(seen, QStringList({"view 42", "diff Current On KX48 7 42", "sg 004   Three|GUI Lite mapver=4",
+                                 "sg 003   Two|GUI Lite mapver=3", "view 7"}));
     EXPECT_EQ(grabber.asked, std::vector<int>({2, 2}));
 }
 
