@@ -402,7 +402,7 @@ TEST_F(ArcBox, CopyFetchesUsedSlotsAndPasteStoresThemFromTheSelectedSlot)
     EXPECT_TRUE(pusher.pushed.empty());
     select({20});
     box->slot_paste();
-    select({20}); // the refill after the store cleared the selection
+    select({20}); // whatever the refill after the store left selected
     box->slot_paste(); // the clipboard keeps its records
     EXPECT_EQ(pusher.pushed, std::vector<int>({20, 20}));
     EXPECT_EQ(changed, 2);
