@@ -22,6 +22,8 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <cstdio>
+#include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -407,22 +409,69 @@ TEST_F(FoldersBox, RemovalThatCannotEnterDeletesNothing)
     }
 }
 
-// Permissions do not stop the superuser, so this one runs only without those rights.
+// Folders nested past the system's path length: no path-based call can enter the deepest one,
+// whoever runs the test. Made and removed relative to open folders.
+struct DeepNest
+{
+    QString base;
+    static constexpr int levels = 25; // 25 * 201 bytes: past PATH_MAX (4096)
+    static std::string part() { return std::string(200, 'd'); }
+    explicit DeepNest(const QString& at) : base(at)
+    {
+        int fd = ::open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY);
+        for (int i = 0; i < levels && fd >= 0; i++)
+        {
+            ::mkdirat(fd, part().c_str(), 0755);
+            const int next = ::openat(fd, part().c_str(), O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = next;
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    ~DeepNest()
+    {
+        // Innermost first: walk down by descriptors, then remove each level from its parent.
+        std::vector<int> fds{::open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY)};
+        while (fds.back() >= 0 && (int)fds.size() <= levels)
+            fds.push_back(::openat(fds.back(), part().c_str(), O_RDONLY | O_DIRECTORY));
+        for (size_t i = fds.size() - 1; i-- > 0;)
+        {
+            if (fds[i + 1] >= 0) ::close(fds[i + 1]);
+            if (fds[i] >= 0) ::unlinkat(fds[i], part().c_str(), AT_REMOVEDIR);
+        }
+        if (fds[0] >= 0) ::close(fds[0]);
+    }
+};
+
+// A tree with a folder that cannot be entered is left whole: the walk would otherwise delete
+// what it can reach and stop, or run in the wrong folder.
 TEST_F(FoldersBox, TreeThatCannotBeReadDeletesNothing)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every folder";
-    mk("Sub/Deep/Locked");
-    write_preset("Sub/a.kx48", "a");
-    write_preset("Sub/Deep/Locked/b.kx48", "b");
-    tcPDlgFavFoldersBox box(nullptr, false);
-    ASSERT_TRUE(select(box, "Sub"));
-    const QStringList before = disk();
-    ASSERT_EQ(0, ::chmod(QFile::encodeName(fav("Sub/Deep/Locked")).constData(), 0));
-    box.slot_delete();
-    ::chmod(QFile::encodeName(fav("Sub/Deep/Locked")).constData(), 0755);
-    EXPECT_EQ(before, disk());
-    EXPECT_EQ("Delete Folder: Cannot delete the folder, it cannot be read. Nothing was deleted.",
-              box_texts().value(1));
+    for (const bool by_rights : {false, true})
+    {
+        SCOPED_TRACE(by_rights ? "folder without rights" : "folder past the path length");
+        // Permissions do not stop the superuser; the deep nest stops everyone.
+        if (by_rights && ::geteuid() == 0) continue;
+        boxes.clear();
+        mk("Sub/Deep/Locked");
+        write_preset("Sub/a.kx48", "a");
+        write_preset("Sub/Deep/Locked/b.kx48", "b");
+        std::unique_ptr<DeepNest> nest;
+        if (!by_rights) nest.reset(new DeepNest(fav("Sub/Deep/Locked")));
+        tcPDlgFavFoldersBox box(nullptr, false);
+        ASSERT_TRUE(select(box, "Sub"));
+        const QStringList before = disk();
+        if (by_rights) ASSERT_EQ(0, ::chmod(QFile::encodeName(fav("Sub/Deep/Locked")).constData(), 0));
+        box.slot_delete();
+        if (by_rights) ::chmod(QFile::encodeName(fav("Sub/Deep/Locked")).constData(), 0755);
+        EXPECT_EQ(before, disk());
+        EXPECT_TRUE(QFileInfo::exists(fav("Sub/a.kx48")));
+        EXPECT_TRUE(QFileInfo::exists(fav("Sub/Deep/Locked/b.kx48")));
+        EXPECT_EQ("Delete Folder: Cannot delete the folder, it cannot be read. Nothing was deleted.",
+                  box_texts().value(1));
+        nest.reset();
+        ASSERT_TRUE(QDir(fav("Sub")).removeRecursively());
+    }
 }
 
 TEST_F(FoldersBox, RenameFailureAndCancel)
