@@ -186,10 +186,10 @@ public slots:
     virtual void slot_version_dlg();
     virtual void slot_swup_dlg();
     virtual void slot_lbn_dlg();
-    virtual void slot_gui_access() {}            // password commands
-    virtual void slot_gui_lock() {}              // password commands
-    virtual void slot_pset_take() {}             // preset commands
-    virtual void slot_pset_save() {}             // preset commands
+    virtual void slot_gui_access(); // the GUI access code and permissions
+    virtual void slot_gui_lock();
+    virtual void slot_pset_take();
+    virtual void slot_pset_save();
     virtual void slot_preset_dlg() {}            // preset commands
     virtual void slot_device_dlg();
     virtual void slot_choose_skin();
@@ -203,7 +203,7 @@ public slots:
     virtual void slot_animate_timer();
     virtual void slot_ping_timer();
     virtual void slot_crc_check(); // the modified check
-    virtual void slot_preset_pkg_install() {}    // preset commands (autoload)
+    virtual void slot_preset_pkg_install(); // the packages of "autoload"
     virtual void slot_startup_connect();
     virtual void slot_netsrvr_dlg() {}
     virtual void slot_config_dlg() {}

@@ -7,11 +7,13 @@
 #include "gui/kp8_widget.h"
 #include "gui/tc_shell_env.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -84,6 +86,16 @@ inline QByteArray package_of(const QString& folder)
         count++;
     }
     return QByteArray("SKIN") + le(1, 2) + le(0, 2) + le(count, 4) + le(0, 4) + body;
+}
+
+// The entry of the window's popup menu with that text, in any submenu; null when there is none.
+inline QAction* menu_entry(tcKpWidget* w, const QString& text)
+{
+    for (QAction* top : w->popup_menu->actions())
+        if (QMenu* m = top->menu())
+            for (QAction* a : m->actions())
+                if (a->text() == text) return a;
+    return nullptr;
 }
 
 class ShellTest : public ::testing::Test

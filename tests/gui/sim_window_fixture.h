@@ -28,14 +28,16 @@ protected:
     }
 
     // The simulator at the address, the record, an ini on line with these extra [OPTIONS]
-    // attributes, then the window, set up, published and on line.
-    void open_online(const char* address, const char* options = "")
+    // attributes, then the window, set up, published and on line. The simulator holds presets in
+    // its first demo_presets slots (none: it is offered the factory presets at login).
+    void open_online(const char* address, const char* options = "", int demo_presets = 0)
     {
         main_install_hooks();
         kxsim::Config c;
         c.address = address;
         c.port = kxsim::kDefaultPort;
         c.meter_interval_ms = 0;
+        c.demo_presets = demo_presets;
         sim.reset(new kxsim::Simulator(c));
         ASSERT_TRUE(sim->start()) << address;
         QDir().mkpath(data_dir() + "/maps");
@@ -55,6 +57,15 @@ protected:
         w->setup();
         tcKpWidget::publish(w.get());
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->conn_state == 3; }, 6000));
+    }
+
+    // The start-up burst has arrived (its last frame names the live preset) and what it queued ran.
+    bool burst_done()
+    {
+        const bool done = QTest::qWaitFor(
+            [&] { return w->preset_text == QString::fromStdString(sim->live_summary(0).name); }, 3000);
+        QCoreApplication::processEvents();
+        return done;
     }
 
     // A ping that reached the processor after the queued sends: every frame sent before it has too.
