@@ -218,9 +218,6 @@ TEST_F(FpPasswdDlgTest, ChoosingPasswordSelectsTheFieldForTyping)
 class AccessCommandsTest : public tcSimWindowTest<KP8Widget>
 {
 protected:
-    QStringList execs;
-    std::function<int(QDialog*)> on_exec;
-
     void SetUp() override
     {
         ShellTest::SetUp();
@@ -229,11 +226,7 @@ protected:
             boxes << c;
             return c.icon == QMessageBox::Question ? QMessageBox::Yes : QMessageBox::Ok;
         };
-        g_dialog_exec_hook = [this](QDialog* d)
-        {
-            execs << d->metaObject()->className();
-            return on_exec ? on_exec(d) : int(QDialog::Rejected);
-        };
+        record_dialogs();
     }
 
     void open(const char* address)
@@ -262,13 +255,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QStringList box_texts() const
-    {
-        QStringList t;
-        for (const tsMsgBoxCall& c : boxes)
-            t << c.title + ": " + c.text;
-        return t;
-    }
 };
 
 TEST_F(AccessCommandsTest, FrontPanelPasswordFromTheMenuSendsGlobalOne)

@@ -90,17 +90,11 @@ protected:
     std::map<std::string, std::unique_ptr<kxsim::Simulator>> sims;
     std::unique_ptr<KP8Widget> w;
     tcKpLocatorClient locator; // never started: the devices dialog sends nothing on the network
-    QStringList execs;         // class names of the dialogs run, in order
-    std::function<int(QDialog*)> on_exec;
 
     void SetUp() override
     {
         ShellTest::SetUp();
-        g_dialog_exec_hook = [this](QDialog* d)
-        {
-            execs << d->metaObject()->className();
-            return on_exec ? on_exec(d) : int(QDialog::Rejected);
-        };
+        record_dialogs();
     }
 
     void TearDown() override

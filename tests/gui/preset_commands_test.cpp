@@ -18,25 +18,10 @@ namespace
 class PresetCommandsTest : public tcSimWindowTest<KP8Widget>
 {
 protected:
-    QStringList execs;
-    std::function<int(QDialog*)> on_exec;
-
     void SetUp() override
     {
         ShellTest::SetUp();
-        g_dialog_exec_hook = [this](QDialog* d)
-        {
-            execs << d->metaObject()->className();
-            return on_exec ? on_exec(d) : int(QDialog::Rejected);
-        };
-    }
-
-    QStringList box_texts() const
-    {
-        QStringList t;
-        for (const tsMsgBoxCall& c : boxes)
-            t << c.title + ": " + c.text;
-        return t;
+        record_dialogs();
     }
 };
 
@@ -184,10 +169,7 @@ TEST_F(ShellTest, AutoloadInstallsPackagesAndKeepsTheFailedOnes)
         w.command_line = args();
         w.setup();
         QCoreApplication::processEvents(); // the queued start-up requests
-        QStringList texts;
-        for (const tsMsgBoxCall& c : boxes)
-            texts << c.title + ": " + c.text;
-        EXPECT_EQ(texts, QStringList{s.box});
+        EXPECT_EQ(box_texts(), QStringList{s.box});
         for (const QString& name : s.installed)
         {
             EXPECT_EQ(file_bytes(fav + "/" + name + "/A.kx48"), QByteArray("preset A")) << name.toStdString();

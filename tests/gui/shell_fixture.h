@@ -12,10 +12,12 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QDialog>
 #include <QImage>
 #include <QMenu>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -105,6 +107,8 @@ protected:
     QString old_cwd;
     QByteArray old_home;
     QList<tsMsgBoxCall> boxes;
+    QStringList execs; // with record_dialogs: class names of the dialogs run, in order
+    std::function<int(QDialog*)> on_exec; // answers them; none: rejected
 
     void SetUp() override
     {
@@ -135,6 +139,25 @@ protected:
         QDir::setCurrent(old_cwd);
         qputenv("HOME", old_home);
         qApp->setStyleSheet(QString());
+    }
+
+    // Dialogs run through the hook are recorded in execs and answered by on_exec.
+    void record_dialogs()
+    {
+        g_dialog_exec_hook = [this](QDialog* d)
+        {
+            execs << d->metaObject()->className();
+            return on_exec ? on_exec(d) : int(QDialog::Rejected);
+        };
+    }
+
+    // "title: text" of each message box shown, in order.
+    QStringList box_texts() const
+    {
+        QStringList t;
+        for (const tsMsgBoxCall& c : boxes)
+            t << c.title + ": " + c.text;
+        return t;
     }
 
     QString docs() const { return home.path() + "/Documents"; }
