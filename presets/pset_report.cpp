@@ -1,12 +1,12 @@
 #include "presets/pset_report.h"
 
+#include "cmn/util/qt/tc_dialog_hooks.h"
 #include "cmn/util/tc_app_ini.h"
 #include "link/tc_link_env.h"
 #include "params/tc_globals.h"
 #include "params/tc_settings.h"
 #include "presets/tc_report_printer.h"
 
-#include <QFileDialog>
 #include <QSaveFile>
 
 namespace
@@ -184,9 +184,8 @@ void pset_print_report(QWidget* parent, SETTINGS* values, const char* subtitle)
 void pset_export_csv(QWidget* parent, SETTINGS* values, const char* caption, const char* start_folder)
 {
     if (!values) return;
-    const QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8(caption ? caption : ""),
-                                                      QString::fromUtf8(start_folder ? start_folder : ""),
-                                                      "csv file (*.csv)");
+    const QString path = dlg_save_file(parent, QString::fromUtf8(caption ? caption : ""),
+                                       QString::fromUtf8(start_folder ? start_folder : ""), "csv file (*.csv)");
     if (path.isEmpty()) return;
     pset_write_csv(path, *values, g_globals, guru());
 }

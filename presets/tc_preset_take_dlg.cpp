@@ -60,7 +60,7 @@ void tcPresetTakeDlg::slot_tree_double_clicked(QTreeWidgetItem* item, int)
     if (!item) return;
     const int code = tree_item_type(item);
     if ((code & 0x2000) && (code & (2 | 8)))
-        take_file(tree_item_path(item));
+        pset_take_file(this, tree_item_path(item));
     else if (code & PSET_ITEM_SLOT)
     {
         if (g_kp_iface && g_live_settings)
@@ -68,13 +68,13 @@ void tcPresetTakeDlg::slot_tree_double_clicked(QTreeWidgetItem* item, int)
     }
 }
 
-void tcPresetTakeDlg::take_file(const QString& path)
+void pset_take_file(QWidget* parent, const QString& path)
 {
     tsPresetSummary summary;
     SETTINGS* values = new SETTINGS();
     const int r = pset_file_read(&summary, values, path);
     if (r != PSET_READ_OK)
-        pset_file_error_box(this, "Error taking preset:\n%s", r);
+        pset_file_error_box(parent, "Error taking preset:\n%s", r);
     else if (pset_recall_live(values, take_mask()) == 0)
     {
         const u16 slot = g_live_settings->get_active_slot();

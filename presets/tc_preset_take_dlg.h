@@ -7,6 +7,12 @@
 
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
+
+// Reads the preset file and makes it the live preset (its follow-I/O parameters only when the
+// follow global is set); the main window and the processor are told which preset is live. A
+// file that does not read is reported over parent and changes nothing.
+void pset_take_file(QWidget* parent, const QString& path);
 
 class tcPresetTakeDlg : public QDialog
 {
@@ -22,7 +28,4 @@ public slots:
     // A preset file is read and copied into the live preset; a processor preset is taken by the
     // processor on request. Folders and the root do nothing.
     void slot_tree_double_clicked(QTreeWidgetItem* item, int column);
-
-private:
-    void take_file(const QString& path);
 };

@@ -1,6 +1,6 @@
 // The take dialog: its tree, takes from files into the live preset and takes from a processor
 // slot as the simulated processor receives them (one 127.0.47.x address per test).
-#include "preset_env_fixture.h"
+#include "live_box_fixture.h"
 #include "preset_file_util.h"
 
 #include "cmn/util/qt/tc_dialog_hooks.h"
@@ -22,47 +22,14 @@ using namespace psettest;
 namespace
 {
 
-class SummaryShell : public tcLinkShell
-{
-public:
-    std::vector<std::pair<int, std::string>> summaries;
-    void emit_connect_accepted() override {}
-    void emit_connect_rejected() override {}
-    void emit_install_factory_presets() override {}
-    void emit_summary_changed() override {}
-    void emit_reboot_enable(bool) override {}
-    void set_dev_version(const u8*) override {}
-    void set_dev_macaddr(const u8*) override {}
-    void set_live_summary(int slot, const tsPresetSummary* s) override
-    {
-        summaries.emplace_back(slot, name40_to_string(s->name).buf);
-    }
-    void download_status(u16, u16, u16, const char*) override {}
-};
-
-class TakeDlg : public PresetEnv
+class TakeDlg : public LiveBoxes
 {
 protected:
-    std::unique_ptr<tcLiveSettings> live_slots;
-    GLOBALS globals;
-    SummaryShell shell;
-    std::vector<tsMsgBoxCall> boxes;
-    SETTINGS* live = nullptr;
     u16 follow_id = PARAM_ID_END, plain_id = PARAM_ID_END;
 
     void SetUp() override
     {
-        PresetEnv::SetUp();
-        live_slots.reset(new tcLiveSettings(8, nullptr));
-        live = live_slots->get_settings(0);
-        globals.build();
-        g_live_settings = live_slots.get();
-        g_globals = &globals;
-        g_link_shell = &shell;
-        g_msg_box_hook = [this](const tsMsgBoxCall& c) {
-            boxes.push_back(c);
-            return QMessageBox::Ok;
-        };
+        LiveBoxes::SetUp();
         u16 id;
         for (live->get_first_id(&id); id != PARAM_ID_END; live->get_next_id(&id))
         {
@@ -71,14 +38,6 @@ protected:
         }
         ASSERT_NE(PARAM_ID_END, follow_id);
         ASSERT_NE(PARAM_ID_END, plain_id);
-    }
-    void TearDown() override
-    {
-        g_msg_box_hook = nullptr;
-        g_live_settings = nullptr;
-        g_globals = nullptr;
-        g_link_shell = nullptr;
-        PresetEnv::TearDown();
     }
     void set_follow(bool on) { globals.set_bool(GLOBAL_ID_SYS_FOLLOW, on, CHANGE_SRC_EDIT); }
     QTreeWidgetItem* find(tcPresetTakeDlg& dlg, const QString& text)
@@ -146,7 +105,7 @@ TEST_F(TakeDlg, ForeignFileLeavesTheLivePreset)
     ASSERT_TRUE(write_all(fav("Foreign.kx48"), "something else\n"));
     tcPresetTakeDlg dlg(false, "Studio", nullptr);
     dlg.slot_tree_double_clicked(find(dlg, "Foreign"), 0);
-    ASSERT_EQ(1u, boxes.size());
+    ASSERT_EQ(1, boxes.size());
     EXPECT_EQ("Error taking preset:\nInvalid File Type", boxes[0].text);
     EXPECT_EQ(&dlg, boxes[0].parent);
     EXPECT_EQ(PARAM_ID_END, first_difference(*live, SETTINGS()));

@@ -10,6 +10,7 @@
 tcMsgBoxHook g_msg_box_hook;
 tcDialogExecHook g_dialog_exec_hook;
 tcOpenFileHook g_open_file_hook;
+tcSaveFileHook g_save_file_hook;
 
 QMessageBox::StandardButton dlg_message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                         const QString& text, QMessageBox::StandardButtons buttons,
@@ -32,6 +33,12 @@ QString dlg_open_file(QWidget* parent, const QString& caption, const QString& di
 {
     if (g_open_file_hook) return g_open_file_hook(parent, caption, dir, filter);
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString dlg_save_file(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+{
+    if (g_save_file_hook) return g_save_file_hook(parent, caption, dir, filter);
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 
 void dlg_prepare(QDialog* dialog)

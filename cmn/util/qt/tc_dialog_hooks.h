@@ -1,5 +1,5 @@
 // The few places where a dialog hands control to the user outside its own window: message
-// boxes, nested modal dialogs and the open-file dialog. Each goes through a hook that tests
+// boxes, nested modal dialogs and the open-file and save-file dialogs. Each goes through a hook that tests
 // replace, so a dialog can be driven without anyone at the screen.
 #pragma once
 
@@ -30,11 +30,14 @@ typedef std::function<int(QDialog* dialog)> tcDialogExecHook;
 typedef std::function<QString(QWidget* parent, const QString& caption, const QString& dir,
                               const QString& filter)>
     tcOpenFileHook;
+// Asks for a file to write; the empty text when none was chosen.
+typedef tcOpenFileHook tcSaveFileHook;
 
 // Empty hooks mean the real thing. GUI thread only.
 extern tcMsgBoxHook g_msg_box_hook;
 extern tcDialogExecHook g_dialog_exec_hook;
 extern tcOpenFileHook g_open_file_hook;
+extern tcSaveFileHook g_save_file_hook;
 
 QMessageBox::StandardButton dlg_message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                         const QString& text,
@@ -42,6 +45,7 @@ QMessageBox::StandardButton dlg_message(QWidget* parent, QMessageBox::Icon icon,
                                         QMessageBox::StandardButton default_button = QMessageBox::NoButton);
 int dlg_exec(QDialog* dialog);
 QString dlg_open_file(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+QString dlg_save_file(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
 
 // What every dialog of the program does to its window: no context-help button in the title
 // bar, the application's icon.
