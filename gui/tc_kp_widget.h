@@ -190,7 +190,7 @@ public slots:
     virtual void slot_gui_lock();
     virtual void slot_pset_take();
     virtual void slot_pset_save();
-    virtual void slot_preset_dlg() {}            // preset commands
+    virtual void slot_preset_dlg(); // the preset library window
     virtual void slot_device_dlg();
     virtual void slot_choose_skin();
     virtual void slot_connecting();
@@ -217,7 +217,7 @@ public slots:
     virtual void slot_set_analysis_chain(int, int) {}
     virtual void slot_show_analysis() {}
     virtual void slot_recv_macaddr() {}
-    virtual void slot_install_factory_presets() {} // preset commands
+    virtual void slot_install_factory_presets(); // offered to a processor without presets
     virtual void slot_reboot_dlg();
     virtual void slot_reboot_enable(bool on);
     virtual void slot_show_folder_paths();

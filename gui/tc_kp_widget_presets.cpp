@@ -1,5 +1,6 @@
-// The main window's preset commands: take, save of the live preset into a processor slot, and
-// the start-up install of the preset packages left in the "autoload" folder.
+// The main window's preset commands: take, save of the live preset into a processor slot, the
+// preset library window, the factory presets offered to a processor without presets, and the
+// start-up install of the preset packages left in the "autoload" folder.
 #include "gui/tc_kp_widget.h"
 
 #include "cmn/util/qt/tc_dialog_hooks.h"
@@ -9,6 +10,8 @@
 #include "link/tc_device_list.h"
 #include "link/tc_device_rec.h"
 #include "params/ts_preset_table.h"
+#include "presets/c_presets_dlg.h"
+#include "presets/tc_pdlg_arc_box.h"
 #include "presets/tc_preset_pkg.h"
 #include "presets/tc_preset_save_dlg.h"
 
@@ -50,6 +53,28 @@ void tcKpWidget::slot_pset_save()
     tcPresetSaveDlg dlg(PSET_SAVE_TO_PROCESSOR, slot + 1, this);
     if (dlg_exec(&dlg) != QDialog::Accepted) return;
     pset_save_to_slot(u8(dlg.number - 1), dlg.name);
+}
+
+void tcKpWidget::slot_preset_dlg()
+{
+    {
+        CPresetsDlg dlg(conn_state == 3, this);
+        connect(&dlg, &CPresetsDlg::sig_ptree_change, this, &tcKpWidget::slot_ptree_change);
+        dlg_exec(&dlg);
+        disconnect(&dlg, &CPresetsDlg::sig_ptree_change, this, &tcKpWidget::slot_ptree_change);
+    }
+    slot_ptree_change();
+}
+
+void tcKpWidget::slot_install_factory_presets()
+{
+    if (dlg_message(this, QMessageBox::Question, "Install Factory Presets",
+                    "There are no presets installed. Press Yes if you would like to install presets now.",
+                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    if (shut_down) return; // the window closed while the question was open
+    CPresetsDlg dlg(conn_state == 3, this); // never shown: only its processor box works
+    dlg.arc_box->slot_install_factory_pkg();
 }
 
 void tcKpWidget::slot_preset_pkg_install()

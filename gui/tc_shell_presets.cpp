@@ -1,14 +1,34 @@
 #include "gui/tc_shell_presets.h"
 
+#include "gui/tc_preset_transfer.h"
 #include "gui/tc_shell_env.h"
+#include "presets/c_presets_dlg.h"
+#include "presets/tc_pdlg_arc_box.h"
 #include "presets/tc_preset_take_dlg.h"
 #include "presets/tc_presets_env.h"
 #include "presets/tc_qsave_ab.h"
 
 #include <QDir>
 
-void shell_presets_setup()
+namespace
 {
+// The transfer's progress window as the library window's boxes use it.
+class tcShellArcProgress : public tcArcProgress
+{
+public:
+    explicit tcShellArcProgress(QWidget* parent) : window(parent) { window.show(); }
+    void update(int index, int count, const QString& text) override { window.update(index, count, text); }
+
+private:
+    tcGrabPushProgress window;
+};
+} // namespace
+
+void shell_presets_setup(QObject* summary_source)
+{
+    g_presets_summary_source = summary_source;
+    g_arc_box_shell.open_progress = [](QWidget* parent) -> tcArcProgress* { return new tcShellArcProgress(parent); };
+    g_arc_box_shell.save_to_slot = &pset_save_to_slot;
     if (!g_presets_dir || !g_favorites_dir) return;
     auto* env = new tsPresetsEnv;
     env->presets = *g_presets_dir;
@@ -34,6 +54,8 @@ void shell_presets_take(QWidget* window, bool online, const char* device_name)
 
 void shell_presets_close()
 {
+    g_presets_summary_source = nullptr;
+    g_arc_box_shell = tsArcBoxShell();
     delete g_preset_take_dlg;
     g_preset_take_dlg = nullptr;
     delete g_qsave;

@@ -107,12 +107,15 @@ protected:
         ShellTest::TearDown();
     }
 
-    kxsim::Simulator* start_sim(const char* address)
+    // A processor with presets in its first demo_presets slots (none: it is offered the factory
+    // presets at login).
+    kxsim::Simulator* start_sim(const char* address, int demo_presets = 0)
     {
         kxsim::Config c;
         c.address = address;
         c.port = kxsim::kDefaultPort;
         c.meter_interval_ms = 0;
+        c.demo_presets = demo_presets;
         auto& s = sims[address];
         s.reset(new kxsim::Simulator(c));
         EXPECT_TRUE(s->start()) << address;
@@ -418,7 +421,7 @@ TEST_F(MenuTest, RebootEntryFollowsTheReportAndTheDialogSendsTheReboot)
 
 TEST_F(MenuTest, FirmwareUpgradeSendsTheChosenImage)
 {
-    kxsim::Simulator* sim = start_sim("127.0.86.51");
+    kxsim::Simulator* sim = start_sim("127.0.86.51", 1); // no factory presets offer among the boxes
     open({{"Alpha", "127.0.86.51"}}, "Alpha", true);
     ASSERT_TRUE(online());
     QByteArray image("KESTRELTON KX48 UPGRADE\nKPVER: 3.2\nENDHEADER\n");

@@ -1,9 +1,13 @@
 // The preset commands of the main window, driven from its menu: take, save of the live preset
-// into a processor slot, and the start-up install of the packages in "autoload". Processors are
+// into a processor slot, the preset library window, the factory presets offered to an empty
+// processor, and the start-up install of the packages in "autoload". Processors are
 // simulated over loopback (port 55905, one 127.0.122.x address per test, from .20 on).
 #include "sim_window_fixture.h"
 
 #include "params/ts_preset_table.h"
+#include "presets/c_presets_dlg.h"
+#include "presets/tc_factory_preset_pkg.h"
+#include "presets/tc_pdlg_arc_box.h"
 #include "presets/pset_tree.h"
 #include "presets/tc_preset_pkg.h"
 #include "presets/tc_preset_save_dlg.h"
@@ -117,6 +121,105 @@ TEST_F(PresetCommandsTest, SaveProposesAFreeSlotAndStoresThere)
     menu_entry(w.get(), "Save...")->trigger();
     EXPECT_TRUE(execs.isEmpty());
     EXPECT_EQ(box_texts(), QStringList{"Preset Save: You must be online to perform this action."});
+}
+
+// The library window runs modally over the window; its processor box lists the processor's
+// presets, saves through the shell and is refilled when the preset table changes.
+TEST_F(PresetCommandsTest, LibraryFromTheMenu)
+{
+    open_online("127.0.122.22", "", 2);
+    ASSERT_TRUE(burst_done());
+    QStringList names; // column 1 of the first three rows, before and after the save
+    bool was_online = false;
+    on_exec = [&](QDialog* d)
+    {
+        if (auto* sd = qobject_cast<tcPresetSaveDlg*>(d))
+        {
+            sd->name_edit()->setText("Evening");
+            sd->OkClicked();
+            return sd->result();
+        }
+        auto* ld = qobject_cast<CPresetsDlg*>(d);
+        if (!ld) return int(QDialog::Rejected);
+        EXPECT_EQ(ld->parentWidget(), w.get());
+        was_online = ld->online;
+        if (!ld->online) return int(QDialog::Rejected);
+        tcPDlgArcBox* box = ld->arc_box;
+        for (int i = 0; i < 3; i++)
+            names << box->topLevelItem(i)->text(1);
+        box->clearSelection();
+        box->topLevelItem(2)->setSelected(true);
+        box->slot_save();
+        EXPECT_TRUE(sync());
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 3; i++)
+            names << box->topLevelItem(i)->text(1);
+        return int(QDialog::Accepted);
+    };
+    menu_entry(w.get(), "Library...")->trigger();
+    EXPECT_EQ(execs, (QStringList{"CPresetsDlg", "tcPresetSaveDlg"}));
+    EXPECT_TRUE(was_online);
+    ASSERT_EQ(names.size(), 6);
+    EXPECT_EQ(names.mid(0, 2), (QStringList{"Preset 01", "Preset 02"}));
+    EXPECT_NE(names[2], QString("Evening"));
+    EXPECT_EQ(names.mid(3), (QStringList{"Preset 01", "Preset 02", "Evening"}));
+    EXPECT_EQ(sim->preset_summary(2).name, "Evening");
+
+    // Off line it opens all the same, its processor box without input.
+    menu_entry(w.get(), "On-Line Mode...")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->conn_state != 3; }, 3000));
+    execs.clear();
+    menu_entry(w.get(), "Library...")->trigger();
+    EXPECT_EQ(execs, QStringList{"CPresetsDlg"});
+    EXPECT_FALSE(was_online);
+}
+
+// A processor without presets is offered the factory presets once per connection; Yes installs
+// the chosen factory package into it.
+TEST_F(PresetCommandsTest, EmptyProcessorIsOfferedTheFactoryPresets)
+{
+    const QString fpp = home.path() + "/factory.fpp";
+    bool install = false;
+    g_msg_box_hook = [&](const tsMsgBoxCall& c)
+    {
+        boxes << c;
+        if (c.title == "Install Factory Presets") return install ? QMessageBox::Yes : QMessageBox::No;
+        return c.icon == QMessageBox::Question ? QMessageBox::Yes : QMessageBox::Ok;
+    };
+    QStringList opened;
+    g_open_file_hook = [&](QWidget*, const QString& caption, const QString&, const QString& filter)
+    {
+        opened << caption + " " + filter;
+        // Unused slots go in as default presets, so the empty processor can make the package.
+        EXPECT_EQ(tcFactoryPresetPkg().build(fpp, {4, 6}, {}), 0);
+        return fpp;
+    };
+    const QString offer = "Install Factory Presets: There are no presets installed. Press Yes if you would like to "
+                          "install presets now.";
+    open_online("127.0.122.23");
+    ASSERT_TRUE(burst_done());
+    EXPECT_EQ(box_texts(), QStringList{offer});
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(sim->preset_summary(4).used, 0);
+
+    // Again at the next connection; this time the package is installed.
+    install = true;
+    boxes.clear();
+    QAction* on_line = menu_entry(w.get(), "On-Line Mode...");
+    on_line->trigger();
+    on_line->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->conn_state == 3; }, 6000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim->preset_summary(6).lock == 2; }, 6000));
+    EXPECT_EQ(opened, QStringList{"Install Factory Preset Package Factory Preset Packages (*.fpp)"});
+    EXPECT_EQ(box_texts(), (QStringList{offer, "Install Factory Preset Package: Are you sure you want to install "
+                                               "new factory presets?"}));
+    for (int slot : {4, 6})
+    {
+        EXPECT_EQ(sim->preset_summary(slot).used, 1) << slot;
+        EXPECT_EQ(sim->preset_summary(slot).lock, 2) << slot;
+    }
+    EXPECT_EQ(sim->preset_summary(5).used, 0);
+    g_open_file_hook = nullptr;
 }
 
 // Packages in "autoload" at start: a good one is installed and deleted; a damaged one is kept in
