@@ -280,7 +280,7 @@ void tcKpWidget::create_process_objects()
     g_globals = new GLOBALS(&tcKpWidget::globals_changed_cb);
     g_globals->build();
     g_live_settings = new tcLiveSettings(8, &tcKpWidget::settings_changed_cb);
-    shell_presets_setup(this); // g_qsave on the presets folder; the library window's seams
+    shell_presets_setup(this); // g_qsave on the presets folder; the library follows our summaries
     g_meter_iface = new METERIFACE(this, nullptr);
     conn_state = 0;
     g_device_list = new tcDeviceList; // lists g_maps_dir, set above

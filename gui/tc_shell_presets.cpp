@@ -9,26 +9,28 @@
 #include "presets/tc_qsave_ab.h"
 
 #include <QDir>
+#include <QPointer>
 
 namespace
 {
-// The transfer's progress window as the library window's boxes use it.
+// The transfer window of the library's processor box; its parent may go first.
 class tcShellArcProgress : public tcArcProgress
 {
 public:
-    explicit tcShellArcProgress(QWidget* parent) : window(parent) { window.show(); }
-    void update(int index, int count, const QString& text) override { window.update(index, count, text); }
+    explicit tcShellArcProgress(QWidget* parent) : window(new tcGrabPushProgress(parent)) { window->show(); }
+    ~tcShellArcProgress() override { delete window.data(); }
+    void update(int index, int count, const QString& text) override
+    {
+        if (window) window->update(index, count, text);
+    }
 
 private:
-    tcGrabPushProgress window;
+    QPointer<tcGrabPushProgress> window;
 };
 } // namespace
 
 void shell_presets_setup(QObject* summary_source)
 {
-    g_presets_summary_source = summary_source;
-    g_arc_box_shell.open_progress = [](QWidget* parent) -> tcArcProgress* { return new tcShellArcProgress(parent); };
-    g_arc_box_shell.save_to_slot = &pset_save_to_slot;
     if (!g_presets_dir || !g_favorites_dir) return;
     auto* env = new tsPresetsEnv;
     env->presets = *g_presets_dir;
@@ -41,6 +43,9 @@ void shell_presets_setup(QObject* summary_source)
     env->mpdoc = g_icon_mpdoc;
     g_presets_env = env;
     g_qsave = new tcQSaveAB(*g_presets_dir);
+    g_arc_box_shell.open_progress = [](QWidget* parent) { return new tcShellArcProgress(parent); };
+    g_arc_box_shell.save_to_slot = pset_save_to_slot;
+    g_presets_summary_source = summary_source;
 }
 
 void shell_presets_take(QWidget* window, bool online, const char* device_name)

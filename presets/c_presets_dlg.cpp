@@ -154,6 +154,11 @@ tcPDlgListBox* CPresetsDlg::take_drag(QVector<QString>* ids)
 void CPresetsDlg::fill_arc_list()
 {
     if (hold_arc_refresh || !arc_box) return;
+    // The rows are made anew whenever the processor reports a change; the user's selection and
+    // current slot stay, or the next command would act on nothing.
+    QList<int> selected;
+    for (QTreeWidgetItem* i : arc_box->selectedItems()) selected << arc_box->indexOfTopLevelItem(i);
+    const int current = arc_box->currentItem() ? arc_box->indexOfTopLevelItem(arc_box->currentItem()) : -1;
     arc_box->clear();
     for (u16 slot = 0; slot < PSET_TABLE_SLOTS; ++slot)
     {
@@ -168,6 +173,8 @@ void CPresetsDlg::fill_arc_list()
         item->setIcon(0, g_presets_env ? g_presets_env->*look.icon : QIcon());
         for (int c = 0; c < arc_box->columnCount(); ++c) item->setForeground(c, look.colour);
     }
+    if (current >= 0) arc_box->setCurrentItem(arc_box->topLevelItem(current), 0, QItemSelectionModel::NoUpdate);
+    for (int row : selected) arc_box->topLevelItem(row)->setSelected(true);
 }
 
 void CPresetsDlg::slot_fav_folder_item_changed(QTreeWidgetItem* current, QTreeWidgetItem*)

@@ -4,7 +4,6 @@
 #include "cmn/util/tc_app_ini.h"
 #include "link/tc_kp_iface.h"
 #include "link/tc_link_env.h"
-#include "params/tc_globals.h"
 #include "params/tc_live_settings.h"
 #include "params/tc_preset_grabber.h"
 #include "params/ts_preset_table.h"
@@ -15,6 +14,7 @@
 #include "presets/tc_factory_preset_pkg.h"
 #include "presets/tc_preset_list.h"
 #include "presets/tc_preset_save_dlg.h"
+#include "presets/tc_preset_take_dlg.h"
 #include "presets/tc_presets_diff_dlg.h"
 #include "presets/tc_presets_env.h"
 
@@ -40,12 +40,6 @@ tsPresetSummary slot_entry(u8 slot)
 QString entry_name(const tsPresetSummary& e)
 {
     return QString::fromUtf8(name40_to_string(e.name).buf);
-}
-
-// Without the follow-I/O global the processor leaves the live preset's follow-I/O parameters.
-u16 take_mask()
-{
-    return g_globals && g_globals->get_bool(GLOBAL_ID_SYS_FOLLOW) ? 0 : 2;
 }
 
 // The shell's progress window for the length of one transfer; none when the shell gave none.
@@ -293,9 +287,7 @@ void tcPDlgArcBox::slot_save()
 void tcPDlgArcBox::slot_take()
 {
     const QList<tsRow> rows = selection(false);
-    if (rows.size() != 1 || !g_kp_iface) return;
-    const u16 live_slot = g_live_settings ? g_live_settings->get_active_slot() : 0;
-    g_kp_iface->send_pset_take_msg(0, live_slot, rows[0].slot, take_mask());
+    if (rows.size() == 1) pset_take_slot(rows[0].slot);
 }
 
 void tcPDlgArcBox::slot_delete()

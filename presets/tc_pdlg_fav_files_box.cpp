@@ -22,7 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
-#include <QMimeData>
+#include <algorithm>
 #include <memory>
 
 // One preset file read into a store of its own, so nothing of an earlier file stays behind.
@@ -62,7 +62,8 @@ tcPDlgFavFilesBox::tcPDlgFavFilesBox(QWidget* parent, bool on_line) : tcPDlgList
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setColumnCount(1);
 
-    auto make = [this](const char* text, const QKeySequence& keys, void (tcPDlgFavFilesBox::*slot)()) {
+    auto make = [this](const char* text, const QKeySequence& keys, void (tcPDlgFavFilesBox::*slot)())
+    {
         auto* a = new QAction(text, this);
         if (!keys.isEmpty()) a->setShortcut(keys);
         connect(a, &QAction::triggered, this, slot);
@@ -188,7 +189,11 @@ void tcPDlgFavFilesBox::enable_actions()
 {
     const int n = selectedItems().size();
     const bool any = n > 0;
-    const bool prot = dialog && dialog->fav_folders_box && dialog->fav_folders_box->is_protected_selection();
+    // The files of a package stay protected also when the folders box has lost its selection
+    // meanwhile: the box still shows them.
+    const bool prot =
+        (dialog && dialog->fav_folders_box && dialog->fav_folders_box->is_protected_selection()) ||
+        (topLevelItemCount() > 0 && tree_item_type(topLevelItem(0)) == PSET_ITEM_PKG_FILE);
     const bool clip = dialog && dialog->clipboard.count > 0;
     act_save->setEnabled(!prot);
     act_take->setEnabled(n == 1);
@@ -230,24 +235,14 @@ void tcPDlgFavFilesBox::receive_presets(const tcPresetList& records)
 
 void tcPDlgFavFilesBox::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!is_own_drag(event->mimeData()))
-    {
-        event->ignore();
-        return;
-    }
+    if (refuse_drop(event)) return;
     setFocus(Qt::OtherFocusReason);
-    event->acceptProposedAction();
 }
 
 void tcPDlgFavFilesBox::dropEvent(QDropEvent* event)
 {
-    if (!is_own_drag(event->mimeData()))
-    {
-        event->ignore();
-        return;
-    }
+    if (refuse_drop(event)) return;
     drop_transfer(-1);
-    event->acceptProposedAction();
 }
 
 void tcPDlgFavFilesBox::slot_save()
@@ -273,8 +268,8 @@ void tcPDlgFavFilesBox::slot_delete()
     QString text = "Are you sure you wish to delete the presets?\n";
     for (QTreeWidgetItem* item : items)
         text += "    " + item->text(0) + "\n";
-    if (dlg_message(nullptr, QMessageBox::Question, "Delete presets", text, QMessageBox::Yes | QMessageBox::No,
-                    QMessageBox::No) == QMessageBox::No)
+    if (dlg_message(nullptr, QMessageBox::Question, "Delete presets", text,
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::No)
         return;
     for (QTreeWidgetItem* item : items)
     {
@@ -335,9 +330,9 @@ void tcPDlgFavFilesBox::sort(bool up)
             pset_index_move_down(file.dir(), file.fileName());
     }
     if (items.isEmpty()) return;
-    // The folder shown is the folders box's current one; without the window, the files' own.
-    const QDir folder = dialog && dialog->fav_folders_box ? dialog->fav_folders_box->current_dir()
-                                                          : QFileInfo(tree_item_path(items.first())).dir();
+    // Refilled from the files' own folder: the folders box may have lost its selection meanwhile
+    // (its current folder then reads as the favourites folder) while this box still shows them.
+    const QDir folder = QFileInfo(tree_item_path(items.first())).dir();
     clear();
     pset_tree_fill(folder, this, nullptr, false, true);
     select_names(names);
@@ -368,28 +363,34 @@ void tcPDlgFavFilesBox::for_each_read(const std::function<void(const QString& pa
 
 void tcPDlgFavFilesBox::slot_print()
 {
-    for_each_read([this](const QString& path, tsFileRead& f) {
-        QString subtitle = path;
-        subtitle.remove(presets_root());
-        pset_print_report(parentWidget(), f.values.get(), subtitle.toUtf8().constData());
-    });
+    for_each_read(
+        [this](const QString& path, tsFileRead& f)
+        {
+            QString subtitle = path;
+            subtitle.remove(presets_root());
+            pset_print_report(parentWidget(), f.values.get(), subtitle.toUtf8().constData());
+        });
 }
 
 void tcPDlgFavFilesBox::slot_export()
 {
     const QByteArray data_dir = QFileInfo(presets_root()).absolutePath().toUtf8();
-    for_each_read([this, &data_dir](const QString& path, tsFileRead& f) {
-        pset_export_csv(this, f.values.get(), QFileInfo(path).completeBaseName().toUtf8().constData(),
-                        data_dir.constData());
-    });
+    for_each_read(
+        [this, &data_dir](const QString& path, tsFileRead& f)
+        {
+            pset_export_csv(this, f.values.get(), QFileInfo(path).completeBaseName().toUtf8().constData(),
+                            data_dir.constData());
+        });
 }
 
 void tcPDlgFavFilesBox::slot_view()
 {
-    for_each_read([this](const QString&, tsFileRead& f) {
-        CPresetsViewDlg dlg(f.values.get(), &f.summary, this);
-        dlg_exec(&dlg);
-    });
+    for_each_read(
+        [this](const QString&, tsFileRead& f)
+        {
+            CPresetsViewDlg dlg(f.values.get(), &f.summary, this);
+            dlg_exec(&dlg);
+        });
 }
 
 void tcPDlgFavFilesBox::slot_view_live()
@@ -399,16 +400,19 @@ void tcPDlgFavFilesBox::slot_view_live()
 
 void tcPDlgFavFilesBox::slot_diff()
 {
-    for_each_read([this](const QString&, tsFileRead& f) {
-        SETTINGS* live = g_live_settings ? g_live_settings->get_settings(g_live_settings->get_active_slot()) : nullptr;
-        if (!live) return;
-        tsPresetSummary live_summary;
-        pdlg_live_summary(&live_summary, live);
-        const tsPresetDiffSide left{live, &live_summary, "Current"};
-        const tsPresetDiffSide right{f.values.get(), &f.summary, "Favorite"};
-        tcPresetsDiffDlg dlg(&left, &right, parentWidget());
-        dlg_exec(&dlg);
-    });
+    for_each_read(
+        [this](const QString&, tsFileRead& f)
+        {
+            SETTINGS* live =
+                g_live_settings ? g_live_settings->get_settings(g_live_settings->get_active_slot()) : nullptr;
+            if (!live) return;
+            tsPresetSummary live_summary;
+            pdlg_live_summary(&live_summary, live);
+            const tsPresetDiffSide left{live, &live_summary, "Current"};
+            const tsPresetDiffSide right{f.values.get(), &f.summary, "Favorite"};
+            tcPresetsDiffDlg dlg(&left, &right, parentWidget());
+            dlg_exec(&dlg);
+        });
 }
 
 void tcPDlgFavFilesBox::slot_sg_view()

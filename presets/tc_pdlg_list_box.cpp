@@ -134,7 +134,7 @@ void tcPDlgListBox::mouseMoveEvent(QMouseEvent* event)
     get_selection_ids(&ids);
     if (dialog->set_drag(this, ids) != 0) return;
 
-    // QPointer: a drop handler may run nested dialogs, and the window must still exist afterwards.
+    // The drag pumps the event loop until it ends; the window is checked before it is used again.
     QPointer<CPresetsDlg> window(dialog);
     auto* drag = new QDrag(this);
     auto* mime = new QMimeData;

@@ -62,10 +62,13 @@ void tcPresetTakeDlg::slot_tree_double_clicked(QTreeWidgetItem* item, int)
     if ((code & 0x2000) && (code & (2 | 8)))
         pset_take_file(this, tree_item_path(item));
     else if (code & PSET_ITEM_SLOT)
-    {
-        if (g_kp_iface && g_live_settings)
-            g_kp_iface->send_pset_take_msg(0, g_live_settings->get_active_slot(), u8(code & 0xFF), take_mask());
-    }
+        pset_take_slot(u8(code & 0xFF));
+}
+
+void pset_take_slot(u8 slot)
+{
+    if (g_kp_iface && g_live_settings)
+        g_kp_iface->send_pset_take_msg(0, g_live_settings->get_active_slot(), slot, take_mask());
 }
 
 void pset_take_file(QWidget* parent, const QString& path)

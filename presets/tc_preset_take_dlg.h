@@ -2,6 +2,8 @@
 // on line, the processor's stored presets. A double-click makes a preset the live preset.
 #pragma once
 
+#include "cmn/util/tc_types.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -13,6 +15,9 @@ class QWidget;
 // follow global is set); the main window and the processor are told which preset is live. A
 // file that does not read is reported over parent and changes nothing.
 void pset_take_file(QWidget* parent, const QString& path);
+// Asks the processor to take its preset slot into the active live slot, with the follow-I/O
+// parameters only when the follow global is set; nothing off line.
+void pset_take_slot(u8 slot);
 
 class tcPresetTakeDlg : public QDialog
 {

@@ -17,6 +17,9 @@
 #include "params/tc_globals.h"
 #include "params/tc_live_settings.h"
 #include "params/ts_preset_table.h"
+#include "presets/c_presets_dlg.h"
+#include "presets/tc_pdlg_arc_box.h"
+#include "presets/tc_preset_save_dlg.h"
 
 #include "kx_sim.h"
 
@@ -25,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -717,6 +721,71 @@ TEST_F(LinkShellTest, SaveToSlotStoresUnlessTheUsedDestinationIsLocked)
         EXPECT_EQ(entry.num_params, n);
         EXPECT_EQ(sim->preset_summary(r.slot).name, "Saved");
     }
+}
+
+// The library's processor box reaches the shell's transfer window and save through what the
+// setup gives it; the close takes them back.
+TEST_F(LinkShellTest, LibraryProcessorBoxStoresAndSavesThroughTheShell)
+{
+    kxsim::Config c = config("127.0.45.91");
+    c.demo_presets = 1;
+    open(c);
+    ASSERT_TRUE(online());
+    u16 id = 0;
+    SETTINGS probe;
+    for (probe.get_first_id(&id); id != PARAM_ID_END; probe.get_next_id(&id))
+        if (probe.get_type(id) == MAP_TYPE_INT && probe.get_int_max(id) >= 90) break;
+    ASSERT_NE(id, PARAM_ID_END);
+    sim->set_preset_values(0, {{id, 77}});
+    ASSERT_TRUE(QTest::qWaitFor([] { return g_preset_table->entries[0].used != 0; }, 3000));
+
+    ASSERT_TRUE(g_arc_box_shell.open_progress && g_arc_box_shell.save_to_slot);
+    const auto shell_progress = g_arc_box_shell.open_progress;
+    int shown = 0;
+    g_arc_box_shell.open_progress = [&](QWidget* parent) {
+        tcArcProgress* p = shell_progress(parent);
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (qobject_cast<tcGrabPushProgress*>(t) && t->isVisible()) shown++;
+        return p;
+    };
+    {
+        CPresetsDlg dlg(true, w.get());
+        dlg.arc_box->topLevelItem(0)->setSelected(true);
+        dlg.arc_box->slot_copy();
+        ASSERT_EQ(dlg.clipboard.count, 1u);
+        dlg.arc_box->clearSelection();
+        dlg.arc_box->topLevelItem(5)->setSelected(true);
+        dlg.arc_box->slot_paste();
+        EXPECT_EQ(shown, 2) << "one window for the fetch, one for the store";
+        EXPECT_EQ(sim->preset_values(5)[id], 77u);
+        EXPECT_EQ(sim->preset_summary(5).name, "Preset 01");
+
+        g_dialog_exec_hook = [](QDialog* d) {
+            auto* s = qobject_cast<tcPresetSaveDlg*>(d);
+            if (!s) return int(QDialog::Rejected);
+            s->number_box()->setValue(7);
+            s->name_edit()->setText("Evening");
+            s->OkClicked();
+            return s->result();
+        };
+        dlg.arc_box->clearSelection();
+        dlg.arc_box->topLevelItem(5)->setSelected(true);
+        dlg.arc_box->slot_save();
+        ASSERT_TRUE(sync());
+        EXPECT_EQ(sim->preset_summary(6).name, "Evening");
+        // The window's summary reports refill the box.
+        EXPECT_EQ(g_presets_summary_source, w.get());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.arc_box->topLevelItem(6)->text(1) == "Evening"; }, 3000));
+        kxsim::Summary night = sim->preset_summary(6);
+        night.name = "Night";
+        sim->set_preset_summary(6, night);
+        ASSERT_TRUE(sim->send_preset_summary({6}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.arc_box->topLevelItem(6)->text(1) == "Night"; }, 3000));
+    }
+    w->close();
+    EXPECT_FALSE(g_arc_box_shell.open_progress);
+    EXPECT_FALSE(g_arc_box_shell.save_to_slot);
+    EXPECT_EQ(g_presets_summary_source, nullptr);
 }
 
 TEST(PresetTransfer, ProgressShowsTheWholePercent)

@@ -8,7 +8,11 @@
 #include "link/tc_link_shell.h"
 #include "params/tc_globals.h"
 
+#include <QCoreApplication>
+#include <QAbstractScrollArea>
 #include <QDialog>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QStringList>
 #include <functional>
 #include <string>
@@ -35,6 +39,19 @@ public:
     }
     void download_status(u16, u16, u16, const char*) override {}
 };
+
+// A drag carrying text that enters the view at a point and is dropped there (Qt hands a drop only
+// to a widget that accepted the drag's entry); whether the drop was accepted.
+inline bool drag_drop_at(QAbstractScrollArea* view, const QPoint& at, const QString& text)
+{
+    QMimeData mime;
+    mime.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &drop);
+    return drop.isAccepted();
+}
 
 class LiveBoxes : public PresetEnvBoxes
 {

@@ -1,64 +1,56 @@
 // The favourite files box: its header, menus and enabling, delete, rename and sort in the
 // folder's order file, the files read for copy, view, compare, print, export and the SG flags,
 // and the take at the simulated processor (one 127.0.142.x address per test).
-#include "preset_box_fixture.h"
+#include "live_box_fixture.h"
 #include "preset_file_util.h"
+#include "sim_boxes_fixture.h"
 
-#include "params/tc_globals.h"
 #include "presets/c_preset_rename_dlg.h"
+#include "presets/c_presets_dlg.h"
 #include "presets/c_presets_view_dlg.h"
 #include "presets/pset_index.h"
 #include "presets/pset_tree.h"
+#include "presets/sg_flag_text.h"
+#include "presets/tc_pdlg_arc_box.h"
 #include "presets/tc_pdlg_fav_files_box.h"
+#include "presets/tc_pdlg_fav_folders_box.h"
 #include "presets/tc_preset_list.h"
 #include "presets/tc_presets_diff_dlg.h"
 
 #include "sim_link.h"
 
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSignalSpy>
-#include <functional>
+#include <cstring>
 
 using namespace psettest;
 
 namespace
 {
 
-class FilesBox : public PresetEnvBoxes
+// A drag that enters the box and drops there (Qt hands a drop only to the widget that accepted
+// the drag's entry); whether the drop was accepted.
+bool drop_on(QTreeWidget* box, const QString& mime_text)
+{
+    QMimeData mime;
+    mime.setText(mime_text);
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box->viewport(), &enter);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box->viewport(), &drop);
+    return drop.isAccepted();
+}
+
+class FilesBox : public LiveBoxes
 {
 protected:
-    std::unique_ptr<tcLiveSettings> live_slots;
-    GLOBALS globals;
-    SETTINGS* live = nullptr;
-    // Every nested modal dialog goes here; rejected unless the test answers.
-    std::function<int(QDialog*)> on_exec;
-    QStringList execs;
-
-    void SetUp() override
-    {
-        PresetEnvBoxes::SetUp();
-        live_slots.reset(new tcLiveSettings(8, nullptr));
-        live = live_slots->get_settings(0);
-        globals.build();
-        g_live_settings = live_slots.get();
-        g_globals = &globals;
-        g_dialog_exec_hook = [this](QDialog* d) {
-            execs << d->metaObject()->className();
-            return on_exec ? on_exec(d) : int(QDialog::Rejected);
-        };
-    }
-    void TearDown() override
-    {
-        g_dialog_exec_hook = nullptr;
-        g_save_file_hook = nullptr;
-        g_live_settings = nullptr;
-        g_globals = nullptr;
-        PresetEnvBoxes::TearDown();
-    }
     void set_guru(bool on) { ini->set_bool(APP_INI_FACTORY, APP_INI_GURU, on); }
     // A preset file named after the preset; off: every value off its default.
     void write_preset(const QString& rel, const char* name, bool off = false, u16 sg = SG_FLAG_PRO_TWEAKED)
@@ -137,10 +129,24 @@ TEST_F(FilesBox, MenusWithAndWithoutGuru)
     {
         set_guru(guru);
         tcPDlgFavFilesBox box(nullptr, false);
-        QStringList context = {"Save\tCtrl+S", "Take\tCtrl+T", "-",           "Copy\tCtrl+C",     "Paste\tCtrl+V",
-                               "Delete\tDel",  "Rename...",    "-",           "Sort Up\tCtrl+U", "Sort Down\tCtrl+D",
-                               "-",            "View",         "-",           "Print...",        "CSV Export..."};
-        if (guru) context << "-" << "SGUI Flags";
+        QStringList context = {"Save\tCtrl+S",
+                               "Take\tCtrl+T",
+                               "-",
+                               "Copy\tCtrl+C",
+                               "Paste\tCtrl+V",
+                               "Delete\tDel",
+                               "Rename...",
+                               "-",
+                               "Sort Up\tCtrl+U",
+                               "Sort Down\tCtrl+D",
+                               "-",
+                               "View",
+                               "-",
+                               "Print...",
+                               "CSV Export..."};
+        if (guru)
+            context << "-"
+                    << "SGUI Flags";
         EXPECT_EQ(context, menu_texts(box.context_menu.actions())) << guru;
         QStringList view = {"Settings...", "Diff..."};
         if (guru) view.insert(1, "Live Settings...");
@@ -198,20 +204,16 @@ TEST_F(FilesBox, EnablingFollowsTheSelection)
         std::vector<int> rows;
         const char* on;
     } cases[] = {
-        {{}, "10000000000000"},
-        {{0}, "11101101111111"},
-        {{1}, "11101111111111"},
-        {{2}, "11101110111111"},
-        {{0, 1}, "10101101111111"},
-        {{2, 1}, "10101110111111"},
+        {{}, "10000000000000"},  {{0}, "11101101111111"},    {{1}, "11101111111111"},
+        {{2}, "11101110111111"}, {{0, 1}, "10101101111111"}, {{2, 1}, "10101110111111"},
     };
     for (const auto& c : cases)
     {
         select(box, c.rows);
         QString got;
-        for (QAction* a : {box.act_save, box.act_take, box.act_copy, box.act_paste, box.act_delete, box.act_rename,
-                           box.act_sort_up, box.act_sort_dn, box.act_view, box.act_diff, box.act_print, box.act_export,
-                           box.act_sg_view, box.act_sg_clear})
+        for (QAction* a : {box.act_save, box.act_take, box.act_copy, box.act_paste, box.act_delete,
+                           box.act_rename, box.act_sort_up, box.act_sort_dn, box.act_view, box.act_diff,
+                           box.act_print, box.act_export, box.act_sg_view, box.act_sg_clear})
             got += a->isEnabled() ? '1' : '0';
         EXPECT_EQ(QString(c.on), got) << c.rows.size();
     }
@@ -225,10 +227,8 @@ TEST_F(FilesBox, SortMovesTheSelectionInDisplayOrder)
         std::vector<int> rows; // in the order they are selected
         QStringList order;
     } cases[] = {
-        {true, {1}, {"B", "A", "C", "D"}},
-        {true, {2, 1}, {"B", "C", "A", "D"}},
-        {true, {3, 1}, {"B", "A", "D", "C"}},
-        {false, {1, 2}, {"A", "D", "B", "C"}},
+        {true, {1}, {"B", "A", "C", "D"}},     {true, {2, 1}, {"B", "C", "A", "D"}},
+        {true, {3, 1}, {"B", "A", "D", "C"}},  {false, {1, 2}, {"A", "D", "B", "C"}},
         {false, {0, 3}, {"B", "A", "C", "D"}},
     };
     for (const auto& c : cases)
@@ -261,7 +261,8 @@ TEST_F(FilesBox, DeleteAsksThenRemovesFilesAndOrderEntries)
         QSignalSpy changed(&box, &tcPDlgListBox::sig_ptree_change);
         select(box, {2, 0});
         boxes.clear();
-        g_msg_box_hook = [&](const tsMsgBoxCall& c) {
+        g_msg_box_hook = [&](const tsMsgBoxCall& c)
+        {
             boxes << c;
             return answer;
         };
@@ -290,7 +291,8 @@ TEST_F(FilesBox, RenameFileStoredNameAndOrder)
     // A to "Z z", B to C (taken), C cancelled; the dialog is shared and shows each old name.
     QStringList shown;
     QStringList answers = {"Z z", "C", ""};
-    on_exec = [&](QDialog* d) {
+    on_exec = [&](QDialog* d)
+    {
         auto* dlg = qobject_cast<CPresetRenameDlg*>(d);
         if (!dlg) return int(QDialog::Rejected);
         shown << dlg->editName->text() + "|" + dlg->windowTitle();
@@ -302,7 +304,8 @@ TEST_F(FilesBox, RenameFileStoredNameAndOrder)
     };
     select(box, {0, 1, 2});
     box.slot_rename();
-    EXPECT_EQ(QStringList({"A|Rename Favorite File", "B|Rename Favorite File", "C|Rename Favorite File"}), shown);
+    EXPECT_EQ(QStringList({"A|Rename Favorite File", "B|Rename Favorite File", "C|Rename Favorite File"}),
+              shown);
     ASSERT_EQ(1, boxes.size());
     EXPECT_EQ("Error", boxes[0].title);
     EXPECT_EQ("A file with that name already exists.", boxes[0].text);
@@ -318,6 +321,29 @@ TEST_F(FilesBox, RenameFileStoredNameAndOrder)
     ASSERT_EQ(0, pset_file_read_header(&s, fav("C.kx48")));
     EXPECT_STREQ("C", name40_to_string(s.name).buf) << "the taken name's file is untouched";
     EXPECT_EQ(1, changed.count());
+}
+
+TEST_F(FilesBox, RenameOfAFileGoneMeanwhileSaysSo)
+{
+    write_abc();
+    tcPDlgFavFilesBox box(nullptr, false);
+    ASSERT_TRUE(QFile::remove(fav("B.kx48")));
+    on_exec = [](QDialog* d)
+    {
+        auto* dlg = qobject_cast<CPresetRenameDlg*>(d);
+        dlg->editName->setText("New");
+        dlg->accept();
+        return dlg->result();
+    };
+    select(box, {1});
+    box.slot_rename();
+    ASSERT_EQ(1, boxes.size());
+    EXPECT_EQ("Unable to rename file.", boxes[0].text);
+    EXPECT_EQ(nullptr, boxes[0].parent);
+    EXPECT_EQ("B", box.topLevelItem(1)->text(0));
+    EXPECT_EQ(fav("B.kx48"), tree_item_path(box.topLevelItem(1)));
+    EXPECT_FALSE(QFile::exists(fav("New.kx48")));
+    EXPECT_EQ(QStringList({"A.kx48", "B.kx48", "C.kx48"}), pset_index_read(env.favorites));
 }
 
 TEST_F(FilesBox, EachFileIsReadIntoItsOwnStore)
@@ -353,13 +379,16 @@ TEST_F(FilesBox, SgClearRewritesEachFileAsAFactoryPreset)
     set_all_off_default(off);
     ASSERT_NE(reset.get_raw(tweak), off.get_raw(tweak));
     // The older signature form without an SG flag, its tweak and one more value off their defaults.
-    auto is_tweak = [](u16 id) {
+    auto is_tweak = [](u16 id)
+    {
         for (const u16* t = g_tweak_ids; *t != 0xFFFF; t++)
             if (*t == id) return true;
         return false;
     };
     u16 other = PARAM_ID_END;
-    for (off.get_first_id(&other); is_tweak(other); off.get_next_id(&other)) {}
+    for (off.get_first_id(&other); is_tweak(other); off.get_next_id(&other))
+    {
+    }
     QByteArray body = body_head(0, "", "", -1);
     add_item(body, tweak, off.get_raw(tweak));
     add_item(body, other, off.get_raw(other));
@@ -373,7 +402,8 @@ TEST_F(FilesBox, SgClearRewritesEachFileAsAFactoryPreset)
         tcPDlgFavFilesBox box(nullptr, false);
         select(box, {0, 1, 2});
         boxes.clear();
-        g_msg_box_hook = [&](const tsMsgBoxCall& c) {
+        g_msg_box_hook = [&](const tsMsgBoxCall& c)
+        {
             boxes << c;
             return c.title == "Preset SG Flag Clear" ? answer : QMessageBox::Ok;
         };
@@ -415,7 +445,8 @@ TEST_F(FilesBox, CommandsOnTheSelectedFiles)
     const QString pdf = QDir(data.path()).absoluteFilePath("out.pdf");
     const QString csv = QDir(data.path()).absoluteFilePath("out.csv");
     QStringList save_asks;
-    g_save_file_hook = [&](QWidget* parent, const QString& caption, const QString& dir, const QString&) {
+    g_save_file_hook = [&](QWidget* parent, const QString& caption, const QString& dir, const QString&)
+    {
         save_asks << caption + "|" + dir + "|" + (parent ? parent->metaObject()->className() : "none");
         return csv;
     };
@@ -425,7 +456,8 @@ TEST_F(FilesBox, CommandsOnTheSelectedFiles)
     QWidget window;
     auto* box = new tcPDlgFavFilesBox(&window, false);
     QStringList seen;
-    on_exec = [&](QDialog* d) {
+    on_exec = [&](QDialog* d)
+    {
         if (auto* v = qobject_cast<CPresetsViewDlg*>(d))
             seen << QString("view %1 %2").arg(v->parent() == box).arg(v->treeWidget->topLevelItemCount() > 0);
         if (auto* f = qobject_cast<tcPresetsDiffDlg*>(d))
@@ -436,7 +468,8 @@ TEST_F(FilesBox, CommandsOnTheSelectedFiles)
             seen << QString("diff %1 %2 %3 %4 %5 %6")
                         .arg(f->parent() == &window)
                         .arg(f->left->label, f->right->label)
-                        .arg(f->left->settings == live && f->left->summary->used == 1 && f->left->summary->crc == crc)
+                        .arg(f->left->settings == live && f->left->summary->used == 1 &&
+                             f->left->summary->crc == crc)
                         .arg(first_difference(*f->right->settings, off) == PARAM_ID_END)
                         .arg(name40_to_string(f->right->summary->name).buf);
         }
@@ -487,6 +520,216 @@ TEST_F(FilesBox, ViewLiveShowsTheActiveLiveSlot)
     EXPECT_EQ(QStringList("CPresetsViewDlg"), execs);
 }
 
+// The box inside the library window, with the folders "Sub" and the package folder "Pkg".
+class FilesInWindow : public FilesBox
+{
+protected:
+    std::unique_ptr<CPresetsDlg> dlg;
+    tcPDlgFavFilesBox* box = nullptr;
+
+    void SetUp() override
+    {
+        FilesBox::SetUp();
+        ASSERT_TRUE(env.favorites.mkpath("Sub"));
+        ASSERT_TRUE(env.favorites.mkpath("Pkg"));
+        pset_packages_add("Pkg");
+        write_preset("Off.kx48", "Off", true);
+        write_preset("Sub/S1.kx48", "S1");
+        write_preset("Sub/S2.kx48", "S2");
+        write_preset("Pkg/P1.kx48", "P1");
+        write_preset("Pkg/P2.kx48", "P2");
+        dlg.reset(new CPresetsDlg(false, nullptr));
+        box = dlg->fav_files_box;
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        FilesBox::TearDown();
+    }
+    // The folder becomes the folders box's selection and the files box shows it.
+    void show_folder(const QString& name)
+    {
+        const auto items = dlg->fav_folders_box->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(1, items.size()) << name.toStdString();
+        dlg->fav_folders_box->setCurrentItem(items.first());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(tree_item_path(items.first()),
+                  QFileInfo(tree_item_path(box->topLevelItem(0))).absolutePath());
+    }
+    bool send_drop(const QString& mime_text) { return drop_on(box, mime_text); }
+};
+
+TEST_F(FilesInWindow, PackageFolderAllowsOnlyReading)
+{
+    dlg->clipboard.append(tsPresetSummary(), SETTINGS());
+    // save take copy paste delete rename up down view diff print csv sgview sgclear
+    const struct
+    {
+        const char* folder;
+        std::vector<int> rows;
+        const char* on;
+    } cases[] = {
+        {"Pkg", {1}, "01100000111110"},
+        {"Pkg", {}, "00000000000000"},
+        {"Sub", {}, "10010000000000"},
+        {"Sub", {1}, "11111110111111"},
+    };
+    for (const auto& c : cases)
+    {
+        show_folder(c.folder);
+        select(*box, c.rows);
+        QString got;
+        for (QAction* a : {box->act_save, box->act_take, box->act_copy, box->act_paste, box->act_delete,
+                           box->act_rename, box->act_sort_up, box->act_sort_dn, box->act_view, box->act_diff,
+                           box->act_print, box->act_export, box->act_sg_view, box->act_sg_clear})
+            got += a->isEnabled() ? '1' : '0';
+        EXPECT_EQ(QString(c.on), got) << c.folder << " " << c.rows.size();
+    }
+    show_folder("Pkg");
+    EXPECT_EQ(PSET_ITEM_PKG_FILE, tree_item_type(box->topLevelItem(0)));
+    // The package's files stay protected when the folders box loses its selection.
+    dlg->fav_folders_box->clearSelection();
+    select(*box, {0});
+    EXPECT_FALSE(box->act_delete->isEnabled());
+    EXPECT_FALSE(box->act_rename->isEnabled());
+    EXPECT_FALSE(box->act_sg_clear->isEnabled());
+    EXPECT_TRUE(box->act_copy->isEnabled());
+}
+
+TEST_F(FilesInWindow, CopyPasteAndDropStoreIntoTheFolderShown)
+{
+    ASSERT_EQ(QStringList({"Off"}), texts(*box));
+    select(*box, {0});
+    box->slot_copy();
+    ASSERT_EQ(1u, dlg->clipboard.count);
+    show_folder("Sub");
+    box->enable_actions();
+    EXPECT_TRUE(box->act_paste->isEnabled());
+    box->slot_paste();
+    SETTINGS off;
+    set_all_off_default(off);
+    {
+        tsPresetSummary s;
+        SETTINGS v;
+        ASSERT_EQ(0, pset_file_read(&s, &v, fav("Sub/Off.kx48")));
+        EXPECT_EQ(PARAM_ID_END, first_difference(v, off));
+    }
+    EXPECT_EQ(1u, dlg->clipboard.count) << "the clipboard keeps its records";
+
+    // A drag recorded from the files box, dropped here: wherever it lands, into the folder shown.
+    const QVector<QString> ids = {fav("Sub/S1.kx48")};
+    show_folder("Pkg");
+    boxes.clear();
+    dlg->set_drag(box, ids);
+    EXPECT_FALSE(send_drop("text from elsewhere")) << "a foreign drop is refused";
+    EXPECT_EQ(box, dlg->drag_source) << "and takes nothing";
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(send_drop(PSET_DRAG_MIME_TEXT));
+    EXPECT_EQ(nullptr, dlg->drag_source);
+    ASSERT_EQ(1, boxes.size());
+    EXPECT_EQ("You can not copy presets to a protected folder.", boxes[0].text);
+    EXPECT_FALSE(QFile::exists(fav("Pkg/S1.kx48")));
+
+    show_folder("favorites");
+    dlg->set_drag(box, ids);
+    EXPECT_TRUE(send_drop(PSET_DRAG_MIME_TEXT));
+    EXPECT_TRUE(QFile::exists(fav("S1.kx48")));
+    EXPECT_TRUE(pset_index_read(env.favorites).contains("S1.kx48"));
+    EXPECT_TRUE(send_drop(PSET_DRAG_MIME_TEXT))
+        << "a drop with no drag recorded is accepted and stores nothing";
+}
+
+// Over an item the drag only moves on: the drop goes to the folder, not to a file.
+TEST_F(FilesInWindow, DragOverAnItemSelectsNothing)
+{
+    show_folder("Sub");
+    dlg->show();
+    const QPoint over = box->visualItemRect(box->topLevelItem(1)).center();
+    for (const char* text : {"foreign", PSET_DRAG_MIME_TEXT})
+    {
+        dlg->fav_folders_box->setFocus();
+        select(*box, {0});
+        QMimeData mime;
+        mime.setText(text);
+        QDragEnterEvent enter(over, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box->viewport(), &enter);
+        QDragMoveEvent move(over, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box->viewport(), &move);
+        const bool own = strcmp(text, PSET_DRAG_MIME_TEXT) == 0;
+        EXPECT_EQ(own, move.isAccepted()) << text;
+        EXPECT_EQ(own, dlg->focusWidget() == box) << text;
+        EXPECT_EQ(own ? QStringList() : QStringList("S1"), selected(*box)) << text;
+    }
+}
+
+TEST_F(FilesInWindow, SaveAndSortGoThroughTheFoldersBox)
+{
+    show_folder("Sub");
+    box->slot_save();
+    EXPECT_EQ(QStringList("tcPresetSaveDlg"), execs);
+    // Even when the folders box has lost its selection, the folder shown is the one refilled.
+    dlg->fav_folders_box->clearSelection();
+    select(*box, {1});
+    box->slot_sort_up();
+    EXPECT_EQ(QStringList({"S2", "S1"}), texts(*box));
+    EXPECT_EQ(QStringList("S2"), selected(*box));
+    EXPECT_EQ(QStringList({"S2.kx48", "S1.kx48"}), pset_index_read(QDir(fav("Sub"))));
+}
+
+TEST_F(FilesInWindow, SgViewListsTheFilesThatRead)
+{
+    write_preset("Sub/S2.kx48", "S2", false, SG_FLAG_FACTORY);
+    ASSERT_TRUE(write_all(fav("Sub/Junk.kx48"), "junk\n"));
+    show_folder("Sub");
+    QStringList rows;
+    on_exec = [&](QDialog* d)
+    {
+        for (QTreeWidget* t : d->findChildren<QTreeWidget*>())
+            for (int i = 0; i < t->topLevelItemCount(); i++)
+                rows << t->topLevelItem(i)->text(0) + "|" + t->topLevelItem(i)->text(1);
+        return int(QDialog::Rejected);
+    };
+    select(*box, {0, 1, 2});
+    box->slot_sg_view();
+    EXPECT_EQ(1, execs.size());
+    EXPECT_EQ(QStringList({"S1|" + sg_flag_text(SG_FLAG_PRO_TWEAKED).to_qstring(),
+                           "S2|" + sg_flag_text(SG_FLAG_FACTORY).to_qstring()}),
+              rows);
+    EXPECT_TRUE(boxes.empty()) << "a file that does not read is left out without a message";
+}
+
+using FilesFromProcessor = SimBoxes;
+
+// Presets dragged from the processor box are fetched and written into the folder shown.
+TEST_F(FilesFromProcessor, DroppedOnTheFilesBox)
+{
+    ASSERT_TRUE(online_at("127.0.142.2"));
+    put(4, "Loud", 0, 77);
+    put(6, "Soft", 0, 66);
+    ASSERT_TRUE(env.favorites.mkpath("Sub"));
+    dlg.reset(new CPresetsDlg(true, nullptr));
+    const auto sub = dlg->fav_folders_box->findItems("Sub", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(1, sub.size());
+    dlg->fav_folders_box->setCurrentItem(sub.first());
+    QCoreApplication::processEvents();
+    const size_t from = sim->frame_count();
+    dlg->set_drag(dlg->arc_box, {"4", "6"});
+    EXPECT_TRUE(drop_on(dlg->fav_files_box, PSET_DRAG_MIME_TEXT));
+    std::vector<int> asked;
+    for (const auto& f : sim->frames(kxsim::kMsgPsetReq, from))
+        asked.push_back(f.u8(6));
+    EXPECT_EQ(std::vector<int>({4, 6}), asked);
+    for (const auto& want : {std::make_pair("Loud", 77u), std::make_pair("Soft", 66u)})
+    {
+        tsPresetSummary s;
+        SETTINGS v;
+        ASSERT_EQ(0, pset_file_read(&s, &v, fav(QString("Sub/") + want.first + ".kx48"))) << want.first;
+        EXPECT_EQ(want.second, v.get_int(marker)) << want.first;
+    }
+    EXPECT_EQ(QStringList({"Loud.kx48", "Soft.kx48"}), pset_index_read(QDir(fav("Sub"))));
+    EXPECT_TRUE(boxes.empty());
+}
+
 using FilesBoxOnline = WithSimLink<FilesBox>;
 
 TEST_F(FilesBoxOnline, TakeMakesTheFileTheLivePreset)
@@ -512,6 +755,8 @@ TEST_F(FilesBoxOnline, TakeMakesTheFileTheLivePreset)
     ASSERT_GE(b.size(), 12u);
     EXPECT_EQ("Off", std::string(b.begin() + 9, b.begin() + 12));
     EXPECT_EQ(1u, sim->frames(kxsim::kMsgSettingsInfo, from).size());
+    ASSERT_EQ(1u, shell.summaries.size());
+    EXPECT_EQ(std::make_pair(0, std::string("Off")), shell.summaries[0]);
     EXPECT_TRUE(boxes.empty());
 }
 

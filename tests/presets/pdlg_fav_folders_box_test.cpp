@@ -5,15 +5,18 @@
 #include "preset_file_util.h"
 
 #include "presets/c_preset_rename_dlg.h"
+#include "presets/c_presets_dlg.h"
 #include "presets/presets_new_folder_dlg.h"
 #include "presets/pset_index.h"
 #include "presets/pset_tree.h"
+#include "presets/tc_pdlg_fav_files_box.h"
 #include "presets/tc_pdlg_fav_folders_box.h"
 #include "presets/tc_preset_list.h"
 #include "presets/tc_preset_save_dlg.h"
 
 #include "sim_link.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -556,6 +559,104 @@ TEST_F(FoldersBox, PackagesAreBuiltAndInstalled)
     box.slot_install_pkg();
     box.slot_build_pkg();
     EXPECT_EQ(2, changed.count()) << "a cancelled file dialog does nothing";
+}
+
+// The box inside the library window: paste from the window's clipboard and drops from the files box.
+class FoldersInWindow : public FoldersBox
+{
+protected:
+    std::unique_ptr<CPresetsDlg> dlg;
+    tcPDlgFavFoldersBox* box = nullptr;
+
+    void SetUp() override
+    {
+        FoldersBox::SetUp();
+        mk("Src");
+        mk("Dest");
+        mk("Pkg");
+        set_packages("Pkg");
+        write_preset("Src/first file.kx48", "Alpha", true);
+        write_preset("Src/second file.kx48", "Beta");
+        dlg.reset(new CPresetsDlg(false, nullptr));
+        box = dlg->fav_folders_box;
+        dlg->resize(600, 600);
+        dlg->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        FoldersBox::TearDown();
+    }
+    // A drag that enters the box and is dropped on the folder rel.
+    void drop_on(const QString& rel)
+    {
+        QTreeWidgetItem* target = item(*box, rel);
+        ASSERT_TRUE(target) << rel.toStdString();
+        EXPECT_TRUE(drag_drop_at(box, box->visualItemRect(target).center(), PSET_DRAG_MIME_TEXT));
+        QCoreApplication::processEvents();
+    }
+    QStringList shown_files()
+    {
+        QStringList t;
+        for (int i = 0; i < dlg->fav_files_box->topLevelItemCount(); i++)
+            t << dlg->fav_files_box->topLevelItem(i)->text(0);
+        return t;
+    }
+};
+
+TEST_F(FoldersInWindow, PasteFollowsTheClipboardAndTheFolder)
+{
+    struct Case
+    {
+        const char* rel;
+        bool with_clipboard, paste;
+    } cases[] = {{"", false, false}, {"", true, true}, {"Dest", true, true}, {"Pkg", true, false}};
+    for (const Case& c : cases)
+    {
+        dlg->clipboard.clear();
+        if (c.with_clipboard)
+        {
+            tsPresetSummary sum;
+            pset_summary_zero(&sum);
+            name40_set(sum.name, "Pasted");
+            dlg->clipboard.append(sum, SETTINGS());
+        }
+        ASSERT_TRUE(select(*box, c.rel));
+        box->enable_actions();
+        EXPECT_EQ(c.paste, box->act_paste->isEnabled()) << c.rel;
+    }
+    ASSERT_TRUE(select(*box, "Dest"));
+    box->slot_paste();
+    box->slot_paste();
+    EXPECT_TRUE(QFileInfo(fav("Dest/Pasted.kx48")).isFile());
+    EXPECT_EQ(QStringList("Pasted.kx48"), pset_index_read(QDir(fav("Dest"))));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QStringList("Pasted"), shown_files()) << "the files box shows the folder pasted into";
+}
+
+TEST_F(FoldersInWindow, DropFromTheFilesBoxWritesIntoTheFolderUnderThePointer)
+{
+    const QVector<QString> ids{fav("Src/first file.kx48"), fav("Src/second file.kx48")};
+    dlg->set_drag(dlg->fav_files_box, ids);
+    drop_on("Pkg");
+    EXPECT_EQ(QStringList("Copy Files: You can not copy presets to a protected folder."), box_texts());
+    EXPECT_TRUE(QDir(fav("Pkg")).entryList(QDir::Files).isEmpty());
+
+    boxes.clear();
+    dlg->set_drag(dlg->fav_files_box, ids);
+    drop_on("Dest");
+    EXPECT_EQ(nullptr, dlg->drag_source);
+    EXPECT_EQ(item(*box, "Dest"), box->selected_folder());
+    EXPECT_EQ(QStringList({"Alpha.kx48", "Beta.kx48"}), pset_index_read(QDir(fav("Dest"))))
+        << "named after the presets, in drag order";
+    SETTINGS back, off;
+    set_all_off_default(off);
+    tsPresetSummary read;
+    ASSERT_EQ(PSET_READ_OK, pset_file_read(&read, &back, fav("Dest/Alpha.kx48")));
+    EXPECT_EQ(PARAM_ID_END, first_difference(off, back));
+    EXPECT_EQ(QStringList({"Alpha", "Beta"}), shown_files());
+    EXPECT_TRUE(boxes.isEmpty()) << box_texts().join("|").toStdString();
 }
 
 using FoldersBoxOnline = WithSimLink<FoldersBox>;
