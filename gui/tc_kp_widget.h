@@ -188,11 +188,11 @@ public slots:
     virtual void slot_version_dlg();
     virtual void slot_swup_dlg();
     virtual void slot_lbn_dlg();
-    virtual void slot_gui_access() {}            // password commands
-    virtual void slot_gui_lock() {}              // password commands
-    virtual void slot_pset_take() {}             // preset commands
-    virtual void slot_pset_save() {}             // preset commands
-    virtual void slot_preset_dlg() {}            // preset commands
+    virtual void slot_gui_access(); // the GUI access code and permissions
+    virtual void slot_gui_lock();
+    virtual void slot_pset_take();
+    virtual void slot_pset_save();
+    virtual void slot_preset_dlg(); // the preset library window
     virtual void slot_device_dlg();
     virtual void slot_choose_skin();
     virtual void slot_connecting();
@@ -205,7 +205,7 @@ public slots:
     virtual void slot_animate_timer();
     virtual void slot_ping_timer();
     virtual void slot_crc_check(); // the modified check
-    virtual void slot_preset_pkg_install() {}    // preset commands (autoload)
+    virtual void slot_preset_pkg_install(); // the packages of "autoload"
     virtual void slot_startup_connect();
     virtual void slot_netsrvr_dlg() {}
     virtual void slot_config_dlg() {}
@@ -219,7 +219,7 @@ public slots:
     virtual void slot_set_analysis_chain(int, int) {}
     virtual void slot_show_analysis() {}
     virtual void slot_recv_macaddr() {}
-    virtual void slot_install_factory_presets() {} // preset commands
+    virtual void slot_install_factory_presets(); // offered to a processor without presets
     virtual void slot_reboot_dlg();
     virtual void slot_reboot_enable(bool on);
     virtual void slot_show_folder_paths();

@@ -55,15 +55,6 @@ QMenu* submenu(tcKpWidget* w, int i)
     return w->popup_menu->actions().value(i) ? w->popup_menu->actions()[i]->menu() : nullptr;
 }
 
-QAction* entry(tcKpWidget* w, const QString& text)
-{
-    for (QAction* top : w->popup_menu->actions())
-        if (QMenu* m = top->menu())
-            for (QAction* a : m->actions())
-                if (a->text() == text) return a;
-    return nullptr;
-}
-
 // Each command slot the menu can reach records its name instead of acting.
 class WiredWindow : public KP8Widget
 {
@@ -99,17 +90,11 @@ protected:
     std::map<std::string, std::unique_ptr<kxsim::Simulator>> sims;
     std::unique_ptr<KP8Widget> w;
     tcKpLocatorClient locator; // never started: the devices dialog sends nothing on the network
-    QStringList execs;         // class names of the dialogs run, in order
-    std::function<int(QDialog*)> on_exec;
 
     void SetUp() override
     {
         ShellTest::SetUp();
-        g_dialog_exec_hook = [this](QDialog* d)
-        {
-            execs << d->metaObject()->className();
-            return on_exec ? on_exec(d) : int(QDialog::Rejected);
-        };
+        record_dialogs();
     }
 
     void TearDown() override
@@ -122,12 +107,15 @@ protected:
         ShellTest::TearDown();
     }
 
-    kxsim::Simulator* start_sim(const char* address)
+    // A processor with presets in its first demo_presets slots (none: it is offered the factory
+    // presets at login).
+    kxsim::Simulator* start_sim(const char* address, int demo_presets = 0)
     {
         kxsim::Config c;
         c.address = address;
         c.port = kxsim::kDefaultPort;
         c.meter_interval_ms = 0;
+        c.demo_presets = demo_presets;
         auto& s = sims[address];
         s.reset(new kxsim::Simulator(c));
         EXPECT_TRUE(s->start()) << address;
@@ -227,10 +215,10 @@ TEST_F(MenuTest, SubmenusEntriesSeparatorsAndChecks)
         for (QAction* top : w->popup_menu->actions())
             for (QAction* a : top->menu()->actions())
                 EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
-        EXPECT_TRUE(entry(w.get(), "Reboot...")->isEnabled());
+        EXPECT_TRUE(menu_entry(w.get(), "Reboot...")->isEnabled());
 
         // The on-line entry follows the flag both ways, and the choice is stored.
-        QAction* on_line = entry(w.get(), "On-Line Mode...");
+        QAction* on_line = menu_entry(w.get(), "On-Line Mode...");
         on_line->trigger();
         EXPECT_EQ(on_line->isChecked(), !c.online);
         EXPECT_EQ(w->online_flag, !c.online);
@@ -266,7 +254,7 @@ TEST_F(MenuTest, EveryEntryCallsItsCommand)
     for (const auto& row : table)
     {
         win->calls.clear();
-        QAction* a = entry(win, row.first);
+        QAction* a = menu_entry(win, row.first);
         ASSERT_NE(a, nullptr) << row.first;
         a->trigger();
         EXPECT_EQ(win->calls, QStringList{row.second}) << row.first;
@@ -276,12 +264,12 @@ TEST_F(MenuTest, EveryEntryCallsItsCommand)
 TEST_F(MenuTest, AboutShowsASplashThatTheNextAboutReplaces)
 {
     open({}, "Nowhere", false);
-    entry(w.get(), "About...")->trigger();
+    menu_entry(w.get(), "About...")->trigger();
     QPointer<tcSplash> first = w->about_splash;
     ASSERT_FALSE(first.isNull());
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(first->pixmap().isNull());
-    entry(w.get(), "About...")->trigger();
+    menu_entry(w.get(), "About...")->trigger();
     EXPECT_TRUE(first.isNull());
     ASSERT_NE(w->about_splash, nullptr);
     EXPECT_TRUE(w->about_splash->isVisible());
@@ -291,7 +279,7 @@ TEST_F(MenuTest, ExitClosesTheWindow)
 {
     open({}, "Nowhere", false);
     w->show();
-    entry(w.get(), "Exit")->trigger();
+    menu_entry(w.get(), "Exit")->trigger();
     EXPECT_TRUE(w->is_shut_down());
     EXPECT_FALSE(w->isVisible());
 }
@@ -317,7 +305,7 @@ TEST_F(MenuTest, DeviceChoiceOffLine)
             dd->accept();
             return dd->result();
         };
-        entry(w.get(), "Devices...")->trigger();
+        menu_entry(w.get(), "Devices...")->trigger();
         EXPECT_EQ(execs.takeFirst(), "tcDevicesDlg");
         EXPECT_EQ(g_device_list->current()->get_name().to_qstring(), c.current);
         EXPECT_EQ(ini_string("DEVICE", "name"), c.current);
@@ -344,7 +332,7 @@ TEST_F(MenuTest, DeviceChoiceOnLineReconnectsToTheNewDevice)
         dd->accept();
         return dd->result();
     };
-    entry(w.get(), "Devices...")->trigger();
+    menu_entry(w.get(), "Devices...")->trigger();
     EXPECT_TRUE(w->online_flag);
     EXPECT_TRUE(alpha->wait_for_disconnect(3000));
     EXPECT_TRUE(online());
@@ -362,7 +350,7 @@ TEST_F(MenuTest, ProcessorCommandsRefuseOffLine)
     {
         boxes.clear();
         execs.clear();
-        entry(w.get(), row.first)->trigger();
+        menu_entry(w.get(), row.first)->trigger();
         ASSERT_EQ(boxes.size(), 1) << row.first;
         EXPECT_EQ(boxes[0].title, row.second);
         EXPECT_EQ(boxes[0].text, "You must be online to perform this action.");
@@ -392,7 +380,7 @@ TEST_F(MenuTest, VersionAsksTheProcessorAndShowsItsAnswer)
         shown = vd->versionLabel->text();
         return int(QDialog::Accepted);
     };
-    entry(w.get(), "Version...")->trigger();
+    menu_entry(w.get(), "Version...")->trigger();
     EXPECT_EQ(execs, QStringList{"tcDeviceVersionDlg"});
     EXPECT_TRUE(sim->wait_for_frame(kxsim::kMsgVersionReq, 1000, from).has_value());
     EXPECT_EQ(shown, "Version: 7.3.9");
@@ -402,10 +390,10 @@ TEST_F(MenuTest, RebootEntryFollowsTheReportAndTheDialogSendsTheReboot)
 {
     kxsim::Simulator* sim = start_sim("127.0.86.41");
     open({{"Alpha", "127.0.86.41"}}, "Alpha", false);
-    QAction* reboot = entry(w.get(), "Reboot...");
+    QAction* reboot = menu_entry(w.get(), "Reboot...");
     QList<bool> states;
     QObject::connect(reboot, &QAction::changed, [&] { states << reboot->isEnabled(); });
-    entry(w.get(), "On-Line Mode...")->trigger();
+    menu_entry(w.get(), "On-Line Mode...")->trigger();
     ASSERT_TRUE(online());
     // Disabled when the connection starts; the start-up burst's report (1) enables it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return reboot->isEnabled(); }, 3000));
@@ -433,7 +421,7 @@ TEST_F(MenuTest, RebootEntryFollowsTheReportAndTheDialogSendsTheReboot)
 
 TEST_F(MenuTest, FirmwareUpgradeSendsTheChosenImage)
 {
-    kxsim::Simulator* sim = start_sim("127.0.86.51");
+    kxsim::Simulator* sim = start_sim("127.0.86.51", 1); // no factory presets offer among the boxes
     open({{"Alpha", "127.0.86.51"}}, "Alpha", true);
     ASSERT_TRUE(online());
     QByteArray image("KESTRELTON KX48 UPGRADE\nKPVER: 3.2\nENDHEADER\n");
@@ -460,7 +448,7 @@ TEST_F(MenuTest, FirmwareUpgradeSendsTheChosenImage)
         guard.start(20000);
         return d->exec();
     };
-    entry(w.get(), "Update Co-Processor...")->trigger();
+    menu_entry(w.get(), "Update Co-Processor...")->trigger();
     EXPECT_EQ(execs, QStringList{"tcFileDownloader"});
     EXPECT_EQ(box_titles(), (QStringList{"Verify Download", "Download Success"}));
     const std::vector<uint8_t> got = sim->downloaded_data();
@@ -478,7 +466,7 @@ TEST_F(MenuTest, FrontPanelUpgradeStartsTheLoader)
         started << program << a;
         return true;
     };
-    entry(w.get(), "Update Front Panel...")->trigger();
+    menu_entry(w.get(), "Update Front Panel...")->trigger();
     ASSERT_FALSE(started.isEmpty());
     EXPECT_EQ(QFileInfo(started[0]).canonicalFilePath(),
               QFileInfo(app.path() + "/lbn_loader.exe").canonicalFilePath());

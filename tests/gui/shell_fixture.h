@@ -7,13 +7,17 @@
 #include "gui/kp8_widget.h"
 #include "gui/tc_shell_env.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QDialog>
 #include <QImage>
+#include <QMenu>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -86,6 +90,16 @@ inline QByteArray package_of(const QString& folder)
     return QByteArray("SKIN") + le(1, 2) + le(0, 2) + le(count, 4) + le(0, 4) + body;
 }
 
+// The entry of the window's popup menu with that text, in any submenu; null when there is none.
+inline QAction* menu_entry(tcKpWidget* w, const QString& text)
+{
+    for (QAction* top : w->popup_menu->actions())
+        if (QMenu* m = top->menu())
+            for (QAction* a : m->actions())
+                if (a->text() == text) return a;
+    return nullptr;
+}
+
 class ShellTest : public ::testing::Test
 {
 protected:
@@ -93,6 +107,8 @@ protected:
     QString old_cwd;
     QByteArray old_home;
     QList<tsMsgBoxCall> boxes;
+    QStringList execs; // with record_dialogs: class names of the dialogs run, in order
+    std::function<int(QDialog*)> on_exec; // answers them; none: rejected
 
     void SetUp() override
     {
@@ -123,6 +139,25 @@ protected:
         QDir::setCurrent(old_cwd);
         qputenv("HOME", old_home);
         qApp->setStyleSheet(QString());
+    }
+
+    // Dialogs run through the hook are recorded in execs and answered by on_exec.
+    void record_dialogs()
+    {
+        g_dialog_exec_hook = [this](QDialog* d)
+        {
+            execs << d->metaObject()->className();
+            return on_exec ? on_exec(d) : int(QDialog::Rejected);
+        };
+    }
+
+    // "title: text" of each message box shown, in order.
+    QStringList box_texts() const
+    {
+        QStringList t;
+        for (const tsMsgBoxCall& c : boxes)
+            t << c.title + ": " + c.text;
+        return t;
     }
 
     QString docs() const { return home.path() + "/Documents"; }

@@ -58,16 +58,28 @@ protected:
             QString("<INI><OPTIONS ONLINE=\"1\"%1/><DEVICE name=\"Sim\"/></INI>").arg(options).toUtf8()));
     }
 
-    // prepare_online, then the window, set up, published and on line.
-    void open_online(const char* address, const char* options = "")
+    // prepare_online, then the window, set up, published and on line. The simulator holds presets
+    // in its first demo_presets slots (none: it is offered the factory presets at login).
+    void open_online(const char* address, const char* options = "", int demo_presets = 0)
     {
-        prepare_online(sim_config(address), options);
+        kxsim::Config c = sim_config(address);
+        c.demo_presets = demo_presets;
+        prepare_online(c, options);
         if (::testing::Test::HasFatalFailure()) return;
         w.reset(new Window);
         w->command_line = args();
         w->setup();
         tcKpWidget::publish(w.get());
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->conn_state == 3; }, 6000));
+    }
+
+    // The start-up burst has arrived (its last frame names the live preset) and what it queued ran.
+    bool burst_done()
+    {
+        const bool done = QTest::qWaitFor(
+            [&] { return w->preset_text == QString::fromStdString(sim->live_summary(0).name); }, 3000);
+        QCoreApplication::processEvents();
+        return done;
     }
 
     // A ping that reached the processor after the queued sends: every frame sent before it has too.
