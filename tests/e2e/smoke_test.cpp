@@ -74,6 +74,7 @@ TEST_F(ShellTest, RealProgramLogsInTurnsAKnobAndQuitsThroughItsWindow)
     c.port = IFACE_TCP_PORT;
     c.meter_interval_ms = 0;
     c.password = std::string("1234");
+    c.demo_presets = 3; // an empty processor would be offered the factory presets first
     kxsim::Simulator sim(c);
     ASSERT_TRUE(sim.start());
     const uint32_t drive_before = sim.setting(VALUE_ID_COMP_DRV).value_or(0);
