@@ -6,6 +6,7 @@
 #include "cmn/util/tc_save_file.h"
 
 #include <QByteArray>
+#include <QTextCodec>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -16,9 +17,18 @@
 
 namespace
 {
+// UTF-8 to text, keeping a leading U+FEFF: QString::fromUtf8 drops it as a byte-order mark, so a
+// value that begins with one would lose a character at every load.
+QString utf8_text(const char* s)
+{
+    static QTextCodec* const codec = QTextCodec::codecForName("UTF-8");
+    QTextDecoder decoder(codec, QTextCodec::IgnoreHeader);
+    return decoder.toUnicode(s, int(strlen(s)));
+}
+
 QString joined(const char* section, const char* key)
 {
-    return QString::fromUtf8(section ? section : "") + ":" + QString::fromUtf8(key ? key : "");
+    return utf8_text(section ? section : "") + ":" + utf8_text(key ? key : "");
 }
 
 void XMLCALL ini_start(void* user, const XML_Char* name, const XML_Char** attrs)
@@ -26,7 +36,7 @@ void XMLCALL ini_start(void* user, const XML_Char* name, const XML_Char** attrs)
     tcIniFile* ini = (tcIniFile*)user;
     if (strcmp(name, "INI") == 0) return;
     for (int i = 0; attrs[i]; i += 2)
-        ini->values.insert(joined(name, attrs[i]), QString::fromUtf8(attrs[i + 1]));
+        ini->values.insert(joined(name, attrs[i]), utf8_text(attrs[i + 1]));
 }
 
 QString escape_value(const QString& v, bool* dropped)
@@ -142,7 +152,7 @@ void tcIniFile::set_string(const char* section, const char* key, const char* val
     }
     else if (mode == INI_MODE_XML)
     {
-        values.insert(joined(section, key), QString::fromUtf8(value));
+        values.insert(joined(section, key), utf8_text(value ? value : ""));
     }
     dirty = true;
 }
@@ -220,14 +230,14 @@ QString tcIniFile::get_qstring(const char* section, const char* key, const char*
     {
         char buf[2048];
         get_string(section, key, dflt, buf, sizeof buf);
-        return QString::fromUtf8(buf);
+        return utf8_text(buf);
     }
     if (mode == INI_MODE_XML)
     {
         auto it = values.constFind(joined(section, key));
         if (it != values.constEnd()) return it.value();
     }
-    return QString::fromUtf8(dflt ? dflt : "");
+    return utf8_text(dflt ? dflt : "");
 }
 
 void tcIniFile::get_tcstring(const char* section, const char* key, const char* dflt, tcString& out)

@@ -88,6 +88,7 @@ TEST_F(IniFile, EscapesRoundTrip)
         ini.set_string("S", "v", nasty);
         ini.set_string("S", "url:port", "x"); // split at the first colon only
         ini.set_string("S", "lead", "  spaced  ");
+        ini.set_string("S", "bom", "\xEF\xBB\xBF\xEF\xBB\xBFj"); // text that starts with U+FEFF
         ini.flush();
         EXPECT_FALSE(ini.dirty);
     }
@@ -100,7 +101,14 @@ TEST_F(IniFile, EscapesRoundTrip)
     EXPECT_EQ(QString::fromUtf8(nasty), back.get_qstring("S", "v", "dflt"));
     EXPECT_EQ(QString("x"), back.get_qstring("S", "url:port", "dflt"));
     EXPECT_EQ(QString("  spaced  "), back.get_qstring("S", "lead", "dflt"));
-    EXPECT_EQ(3, back.values.size());
+    EXPECT_EQ(QString(QChar(0xFEFF)) + QChar(0xFEFF) + "j", back.get_qstring("S", "bom", "dflt"));
+    EXPECT_EQ(4, back.values.size());
+    {
+        tcIniFile again(p8("x.ini").c_str(), INI_MODE_XML); // and at every later load
+        again.set_int("S", "n", 1);
+    }
+    EXPECT_EQ(QString(QChar(0xFEFF)) + QChar(0xFEFF) + "j",
+              tcIniFile(p8("x.ini").c_str(), INI_MODE_XML).get_qstring("S", "bom", "dflt"));
 }
 
 TEST_F(IniFile, ReadsFilesOfTheOlderWriter)
