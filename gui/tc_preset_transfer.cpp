@@ -163,8 +163,14 @@ void pset_save_to_slot(u8 slot, const char* name)
     tcLinkDialogHost* host = g_dialog_host;
     tcLiveSettings* live = g_live_settings;
     tsPresetTable* table = g_preset_table;
-    if (!host || host->conn_state.load() != tcLinkDialogHost::STATE_ONLINE || slot >= PSET_TABLE_SLOTS)
+    if (!host || slot >= PSET_TABLE_SLOTS) return;
+    // The link may have dropped while the name was asked for: the user must not think it saved.
+    if (host->conn_state.load() != tcLinkDialogHost::STATE_ONLINE)
+    {
+        dlg_message(host->window, QMessageBox::Information, "Save preset",
+                    "Unable to save preset. The processor is not on line.");
         return;
+    }
     if (!live || !table) return;
 
     tsPresetSummary entry;

@@ -75,6 +75,7 @@ public:
     void update(int index, int count, const QString& text);
 };
 
-// Stores the live preset under name into processor slot 0..79 without waiting: only on line;
-// a locked destination is refused with "The destination preset is locked.".
+// Stores the live preset under name into processor slot 0..79 without waiting: only on line
+// (off line the user is told it was not saved); a locked destination is refused with "The
+// destination preset is locked.".
 void pset_save_to_slot(u8 slot, const char* name);

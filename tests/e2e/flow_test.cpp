@@ -1,31 +1,36 @@
 // A user's session with the main window built as the program builds it, shown in the X server
 // and driven by synthesised input against the simulated processor on 127.0.70.2: the login
 // password typed into its dialog, every page through its button, a knob dragged, the live preset
-// saved to a favourites file and to a processor slot and taken back from both in the take
-// window, a preset package built and installed, the surface locked and unlocked with the access
-// code keyed on its keypad, and the exit button, with the ini and the record on disk.
-//
-// The preset library window and the save, lock and take commands of the surface are not there
-// yet: where a step needs them, it drives the preset functions and dialogs those commands use.
+// saved into a processor slot with "Save..." and into a favourites file from the preset library
+// window, taken back from the file in the library and from the slot in the take window, a preset
+// package built and installed from the library, a GUI access code set and the surface locked from
+// the System page and unlocked with the code keyed on its keypad, and the exit button, with the
+// ini and the record on disk.
 #include "e2e_support.h"
 
 #include "gui/sim_window_fixture.h"
 #include "gui/tc_gui_lock_check_dlg.h"
-#include "gui/tc_preset_transfer.h"
+#include "gui/tc_password_dlg.h"
 #include "gui/tc_program_setup.h"
 #include "gui/tc_pswd_entry_dlg.h"
-#include "gui/tc_shell_presets.h"
 #include "link/tc_device_list.h"
+#include "pages/tc_control_group_system.h"
 #include "params/settings_table.h"
+#include "params/tc_globals.h"
 #include "params/tc_live_settings.h"
+#include "presets/c_presets_dlg.h"
 #include "presets/pset_file.h"
 #include "presets/pset_tree.h"
-#include "presets/tc_preset_pkg.h"
+#include "presets/tc_pdlg_fav_files_box.h"
+#include "presets/tc_pdlg_fav_folders_box.h"
 #include "presets/tc_preset_save_dlg.h"
 #include "presets/tc_preset_take_dlg.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -33,20 +38,78 @@ namespace
 {
 const u32 CRC_1234 = 0x9BE3E0A3u; // CRC-32 of "1234"
 
+typedef std::function<bool(QTreeWidgetItem*)> tfItemPred;
+
+bool same_path(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
+QTreeWidgetItem* find_item(QTreeWidget* tree, const tfItemPred& pred)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (pred(*it)) return *it;
+    return nullptr;
+}
+
+QTreeWidgetItem* item_at_path(QTreeWidget* tree, const QString& path)
+{
+    return find_item(tree, [&](QTreeWidgetItem* i) { return same_path(tree_item_path(i), path); });
+}
+
+// The item's centre in its window, its parents expanded and the tree scrolled to it.
+QPoint item_point(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    tree->scrollToItem(item);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tree->visualItemRect(item).isEmpty());
+    return tree->viewport()->mapTo(tree->window(), tree->visualItemRect(item).center());
+}
+
+void click_item(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    QTest::mouseClick(tree->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, item_point(tree, item));
+}
+
+// The code clicked on a dialog's keypad; the keypad posts its keys to the field.
+void key_code(const QObject& keypad, QLineEdit* field, const char* code)
+{
+    for (const char* k = code; *k; k++)
+        QTest::mouseClick(keypad.findChild<QPushButton*>(QString("pushButton_%1").arg(*k)), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == code; }, 2000));
+}
+
 class E2eFlow : public tcSimWindowTest<KP8Widget>
 {
 protected:
-    int password_dialogs = 0, lock_dialogs = 0;
-    const char* lock_code = "1234"; // what the user keys into the access-code dialog
+    int password_dialogs = 0, lock_dialogs = 0, access_dialogs = 0;
+    const char* lock_code = "1234"; // what the user keys into the access-code dialogs
+    QString save_name;              // what the user types into the save dialog
+    QList<int> save_numbers;        // the slot number each save dialog showed (0: favourites mode)
+    std::function<void(CPresetsDlg*)> in_library; // what the user does in the library window
+
+    void SetUp() override
+    {
+        tcSimWindowTest<KP8Widget>::SetUp();
+        g_msg_box_hook = [this](const tsMsgBoxCall& c)
+        {
+            boxes << c;
+            return c.icon == QMessageBox::Question ? QMessageBox::Yes : QMessageBox::Ok;
+        };
+    }
 
     void TearDown() override
     {
         g_dialog_exec_hook = nullptr;
+        g_open_file_hook = nullptr;
+        g_save_file_hook = nullptr;
         tcSimWindowTest<KP8Widget>::TearDown();
         g_main_window = nullptr;
     }
 
-    // The modal dialogs the session meets, answered by keys and clicks on them.
+    // The modal dialogs the session meets, shown and answered by keys and clicks on them.
     void answer_dialogs()
     {
         g_dialog_exec_hook = [this](QDialog* d)
@@ -64,12 +127,30 @@ protected:
             else if (auto* l = qobject_cast<tcGuiLockCheckDlg*>(d))
             {
                 lock_dialogs++;
-                for (const char* k = lock_code; *k; k++)
-                    QTest::mouseClick(l->keypad.findChild<QPushButton*>(QString("pushButton_%1").arg(*k)),
-                                      Qt::LeftButton);
-                // The keypad posts its keys to the field.
-                EXPECT_TRUE(QTest::qWaitFor([&] { return l->lineEdit->text() == lock_code; }, 2000));
+                key_code(l->keypad, l->lineEdit, lock_code);
                 QTest::mouseClick(l->okButton, Qt::LeftButton);
+            }
+            else if (auto* a = qobject_cast<tcPasswordDlg*>(d))
+            {
+                access_dialogs++;
+                key_code(a->keypad, a->lineEdit, lock_code);
+                // Changes of settings need the code; takes, saves, screens and meters do not.
+                QTest::mouseClick(a->paramBox, Qt::LeftButton);
+                EXPECT_TRUE(a->paramBox->isChecked());
+                QTest::mouseClick(a->okButton, Qt::LeftButton);
+            }
+            else if (auto* s = qobject_cast<tcPresetSaveDlg*>(d))
+            {
+                save_numbers << (s->mode == PSET_SAVE_TO_PROCESSOR ? s->number_box()->value() : 0);
+                s->name_edit()->selectAll();
+                QTest::keyClicks(s->name_edit(), save_name);
+                QTest::mouseClick(s->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+            }
+            else if (auto* lib = qobject_cast<CPresetsDlg*>(d))
+            {
+                EXPECT_TRUE(lib->online);
+                if (in_library) in_library(lib);
+                lib->close();
             }
             else
             {
@@ -88,6 +169,13 @@ protected:
     }
 
     void click(tcGuiObject* o) { e2e::click_control(w.get(), w->kp_bench, o); }
+
+    // A page through its button on the Main page.
+    void show_page(int button, int page)
+    {
+        click(control(w->kp_bench->page_main, button));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->kp_bench->current_page == page; }, 2000));
+    }
 
     // Press, moves of dy pixels each (through the window system's interface, as clicks) once the surface
     // takes moves again (one per 100 ms), release.
@@ -121,26 +209,57 @@ protected:
     // The drive setting as the wire carries it.
     u32 drive_wire() { return kxsim::float_bits(live()->get_float(VALUE_ID_COMP_DRV)); }
 
-    // A double-click on the take window's item that pred picks.
-    void take(const std::function<bool(QTreeWidgetItem*)>& pred)
+    // The library window from the menu, act done in it, then closed.
+    void library(const std::function<void(CPresetsDlg*)>& act)
     {
-        shell_presets_take(w.get(), true, "Sim");
+        int visits = 0;
+        in_library = [&](CPresetsDlg* d)
+        {
+            visits++;
+            act(d);
+        };
+        menu_entry(w.get(), "Library...")->trigger();
+        in_library = nullptr;
+        EXPECT_EQ(visits, 1);
+    }
+
+    // The entry of the library's menu bar (which follows the focused box) with that text before
+    // its shortcut: enabled, and triggered.
+    static void library_command(CPresetsDlg* d, const QString& text)
+    {
+        QAction* found = nullptr;
+        for (QAction* top : d->menu_bar->actions())
+            if (QMenu* m = top->menu())
+                for (QAction* a : m->actions())
+                    if (a->text().section('\t', 0, 0) == text) found = a;
+        ASSERT_TRUE(found) << text.toStdString();
+        ASSERT_TRUE(found->isEnabled()) << text.toStdString();
+        found->trigger();
+    }
+
+    // The favourites folder clicked in the folders box: it is selected and the files box shows it.
+    static void open_folder(CPresetsDlg* d, const QString& name)
+    {
+        tcPDlgFavFoldersBox* box = d->fav_folders_box;
+        QTreeWidgetItem* item = item_at_path(box, g_favorites_dir->absoluteFilePath(name));
+        ASSERT_TRUE(item) << name.toStdString();
+        click_item(box, item);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->selected_folder() == item && d->menu_owner == box; }, 2000));
+        // The files box is filled from the folder after the folders box's own handling.
+        QCoreApplication::processEvents();
+    }
+
+    // A double-click on the processor slot in the take window from the menu.
+    void take_slot(int slot)
+    {
+        menu_entry(w.get(), "Take...")->trigger();
         ASSERT_TRUE(g_preset_take_dlg);
         QTreeWidget* tree = g_preset_take_dlg->m_tree;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(g_preset_take_dlg));
-        QTreeWidgetItem* item = nullptr;
-        for (QTreeWidgetItemIterator it(tree); *it && !item; ++it)
-            if (pred(*it)) item = *it;
+        QTreeWidgetItem* item =
+            find_item(tree, [&](QTreeWidgetItem* i) { return tree_item_type(i) == (PSET_ITEM_SLOT | slot); });
         ASSERT_TRUE(item);
-
-        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
-            p->setExpanded(true);
-        tree->scrollToItem(item);
-        QCoreApplication::processEvents();
-        ASSERT_FALSE(tree->visualItemRect(item).isEmpty());
-        const QPoint at = tree->viewport()->mapTo(g_preset_take_dlg, tree->visualItemRect(item).center());
-        QTest::mouseDClick(g_preset_take_dlg->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-
+        QTest::mouseDClick(g_preset_take_dlg->windowHandle(), Qt::LeftButton, Qt::NoModifier, item_point(tree, item));
         g_preset_take_dlg->close();
     }
 };
@@ -175,15 +294,13 @@ TEST_F(E2eFlow, UserSession)
     for (const e2e::tsPageButton& b : e2e::k_page_buttons)
     {
         SCOPED_TRACE(b.text);
-        click(control(bench->page_main, b.ctrl_id));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return bench->current_page == b.page; }, 2000));
+        show_page(b.ctrl_id, b.page);
         for (const e2e::tsPageButton& o : e2e::k_page_buttons)
             EXPECT_EQ(bench->page_by_number(o.page)->shown, o.page == b.page) << o.text;
     }
 
     // A knob turned on the compressor page reaches the processor, and only that setting.
-    click(control(bench->page_main, 1018));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bench->current_page == tcKP8Bench::PAGE_COMPRESSOR; }, 2000));
+    show_page(1018, tcKP8Bench::PAGE_COMPRESSOR);
     tcGuiObject* drive = bench->page_compressor->find_control(3004, GUI_TYPE_KNOB);
     ASSERT_TRUE(drive);
     const u16 DRV = VALUE_ID_COMP_DRV;
@@ -199,34 +316,67 @@ TEST_F(E2eFlow, UserSession)
         for (auto& it : f.items(8, f.u8(7)))
             EXPECT_EQ(it.first, DRV);
 
-    // The live preset saved under the name the user keys into the save dialog: into a
-    // favourites folder and into processor slot 6.
-    tcPresetSaveDlg save(PSET_SAVE_TO_FAVORITES, 1, w.get());
-    save.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&save));
-    save.name_edit()->selectAll();
-    QTest::keyClicks(save.name_edit(), "Morning Show");
-    QTest::mouseClick(save.findChild<QPushButton*>("okButton"), Qt::LeftButton);
-    ASSERT_EQ(save.result(), QDialog::Accepted);
-    ASSERT_STREQ(save.name, "Morning Show");
-    tsPresetSummary summary;
-    pset_summary_zero(&summary);
-    name40_set(summary.name, save.name);
-    ASSERT_TRUE(g_favorites_dir->mkpath("Station"));
-    const QString fav = g_favorites_dir->absoluteFilePath("Station/" + pset_file_name_for(save.name));
-    ASSERT_EQ(pset_file_write(summary, *live(), fav), 0);
-    pset_save_to_slot(5, save.name);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sim->preset_summary(5).name == "Morning Show"; }, 5000));
-    EXPECT_EQ(sim->preset_values(5)[DRV], saved_drive);
+    // "Save...": the live preset into the slot its dialog proposes (the first unused one, 4),
+    // under the name the user types there.
+    boxes.clear();
+    save_name = "Morning Show";
+    menu_entry(w.get(), "Save...")->trigger();
+    EXPECT_EQ(save_numbers, QList<int>{4});
+    const int slot = 3;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim->preset_summary(slot).name == "Morning Show"; }, 5000));
+    EXPECT_EQ(sim->preset_summary(slot).used, 1);
+    EXPECT_EQ(sim->preset_values(slot)[DRV], saved_drive);
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(sim->live_summary(0).name, "Morning Show");
 
-    // Turned away, then taken back from the file, turned away again and taken from the slot.
+    // The library window: the live preset saved from the folders box as a file into the
+    // favourites folder "Station", under the name typed into the save dialog; the processor is
+    // told the live preset's new name, and the files box shows the file.
+    ASSERT_TRUE(g_favorites_dir->mkpath("Station"));
+    const QString fav = g_favorites_dir->absoluteFilePath("Station/" + pset_file_name_for("Drive Time"));
+    save_name = "Drive Time";
+    from = sim->frame_count();
+    library(
+        [&](CPresetsDlg* d)
+        {
+            open_folder(d, "Station");
+            library_command(d, "Save");
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(item_at_path(d->fav_files_box, fav));
+        });
+    EXPECT_EQ(save_numbers, (QList<int>{4, 0}));
+    tsPresetSummary got;
+    SETTINGS values;
+    ASSERT_EQ(pset_file_read(&got, &values, fav), PSET_READ_OK);
+    EXPECT_STREQ(got.get_name().buf, "Drive Time");
+    EXPECT_EQ(kxsim::float_bits(values.get_float(DRV)), saved_drive);
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(sim->live_summary(0).name, "Drive Time");
+    EXPECT_EQ(sim->frames(kxsim::kMsgSettingsInfo, from).size(), 1u);
+
+    // Turned away, then taken back from the file with the files box's Take, turned away again
+    // and taken from the slot in the take window.
     struct
     {
         const char* from;
-        std::function<bool(QTreeWidgetItem*)> item;
+        const char* name; // the live preset's name after the take
+        std::function<void()> take;
     } takes[] = {
-        {"file", [&](QTreeWidgetItem* i) { return tree_item_path(i) == fav; }},
-        {"slot", [&](QTreeWidgetItem* i) { return tree_item_type(i) == (PSET_ITEM_SLOT | 5); }},
+        {"file", "Drive Time",
+         [&]
+         {
+             library(
+                 [&](CPresetsDlg* d)
+                 {
+                     open_folder(d, "Station");
+                     QTreeWidgetItem* file = item_at_path(d->fav_files_box, fav);
+                     ASSERT_TRUE(file);
+                     click_item(d->fav_files_box, file);
+                     ASSERT_TRUE(QTest::qWaitFor([&] { return d->menu_owner == d->fav_files_box; }, 2000));
+                     library_command(d, "Take");
+                 });
+         }},
+        {"slot", "Morning Show", [&] { take_slot(slot); }},
     };
     for (const auto& t : takes)
     {
@@ -234,35 +384,71 @@ TEST_F(E2eFlow, UserSession)
         drag(drive, 4);
         ASSERT_TRUE(sync());
         ASSERT_NE(drive_wire(), saved_drive);
-        from = sim->frame_count();
-        take(t.item);
+        t.take();
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(QTest::qWaitFor([&] { return drive_wire() == saved_drive; }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w->preset_text == "Morning Show"; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->preset_text == t.name; }, 5000));
         ASSERT_TRUE(sync());
         EXPECT_EQ(sim->setting(DRV), saved_drive);
+        EXPECT_EQ(sim->live_summary(0).name, t.name);
     }
 
-    // A package of the favourites folder, installed as a folder of its own.
+    // A package of the folder "Station" built from the library's folders box, then installed
+    // there as a folder of its own, the file dialogs answered with the package's path.
     const QString pkg = home.path() + "/Station Pack.pkg";
-    tcPresetPkg packer;
-    ASSERT_EQ(packer.build(pkg, g_favorites_dir->absoluteFilePath("Station")), 0);
-    ASSERT_EQ(tcPresetPkg().install(QFileInfo(pkg)), 0);
-    tsPresetSummary got;
-    SETTINGS values;
-    ASSERT_EQ(pset_file_read(
-                  &got, &values,
-                  g_favorites_dir->absoluteFilePath("Station Pack/" + pset_file_name_for("Morning Show"))),
-              PSET_READ_OK);
-    EXPECT_STREQ(got.get_name().buf, "Morning Show");
+    QStringList file_dialogs;
+    g_save_file_hook = [&](QWidget*, const QString& caption, const QString& dir, const QString&)
+    {
+        file_dialogs << caption + "|" + dir;
+        return pkg;
+    };
+    g_open_file_hook = [&](QWidget*, const QString& caption, const QString&, const QString&)
+    {
+        file_dialogs << caption;
+        return pkg;
+    };
+    const QString installed = g_favorites_dir->absoluteFilePath("Station Pack");
+    library(
+        [&](CPresetsDlg* d)
+        {
+            open_folder(d, "Station");
+            library_command(d, "Build Preset Package...");
+            EXPECT_TRUE(QFileInfo(pkg).isFile());
+            library_command(d, "Install Preset Package...");
+            QTreeWidgetItem* item = item_at_path(d->fav_folders_box, installed);
+            ASSERT_TRUE(item);
+            EXPECT_EQ(tree_item_type(item), PSET_ITEM_PKG_FOLDER);
+        });
+    EXPECT_EQ(file_dialogs, (QStringList{"Build Preset Package|Station.pkg", "Install Preset Package"}));
+    EXPECT_TRUE(pset_packages_contains("Station Pack"));
+    ASSERT_EQ(pset_file_read(&got, &values, installed + "/" + pset_file_name_for("Drive Time")), PSET_READ_OK);
+    EXPECT_STREQ(got.get_name().buf, "Drive Time");
     EXPECT_EQ(kxsim::float_bits(values.get_float(DRV)), saved_drive);
+    EXPECT_EQ(box_texts(), QStringList());
 
-    // Locked by the device record: a turn asks for the code; a wrong one leaves the surface
-    // locked and sends nothing, the right one unlocks, and the next turn goes through.
+    // The System page: a GUI access code keyed into its dialog with changes of settings checked,
+    // both sent to the processor and kept in the record; then the surface locked with the code.
+    show_page(1021, tcKP8Bench::PAGE_SYSTEM);
     tcDeviceRec* rec = g_device_list->current();
     ASSERT_TRUE(rec);
-    rec->set_access(CRC_1234, tcKP8Bench::ACCESS_SETTINGS, true);
-    w->apply_device_lock();
-    ASSERT_TRUE(bench->locked);
+    click(control(bench->page_system, tcControlGroupSystem::CTRL_GUIACCESS));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return access_dialogs == 1; }, 3000));
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(sim->global(GLOBAL_ID_UCRC), std::optional<uint32_t>(CRC_1234));
+    EXPECT_EQ(sim->global(GLOBAL_ID_UFLAGS), std::optional<uint32_t>(tcKP8Bench::ACCESS_SETTINGS));
+    EXPECT_EQ(rec->ucrc, CRC_1234);
+    EXPECT_EQ(rec->uflg, u32(tcKP8Bench::ACCESS_SETTINGS));
+    EXPECT_FALSE(bench->locked);
+    click(control(bench->page_system, tcControlGroupSystem::CTRL_GUILOCK));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bench->locked; }, 3000));
+    EXPECT_EQ(lock_dialogs, 1);
+    EXPECT_EQ(box_texts(), (QStringList{"GUI Lock: Are you sure you want to lock this GUI interface?",
+                                        "GUI Lock: This GUI interface is now locked."}));
+    EXPECT_TRUE(rec->ulck);
+
+    // Locked: a turn on the compressor page asks for the code; a wrong one leaves the surface
+    // locked and sends nothing, the right one unlocks, and the next turn goes through.
+    show_page(1018, tcKP8Bench::PAGE_COMPRESSOR);
     struct
     {
         const char* code;
@@ -300,8 +486,9 @@ TEST_F(E2eFlow, UserSession)
     EXPECT_TRUE(ini.contains(("CONTROL=\"" + last_page + "\"").toUtf8())) << ini.constData();
     EXPECT_TRUE(ini.contains("ONLINE=\"1\"")) << ini.constData();
     const QByteArray record = file_bytes(data_dir() + "/maps/Sim.cfg");
-    EXPECT_TRUE(record.contains(QByteArray("rcrc=\"") + QByteArray::number((int)CRC_1234) + "\""))
-        << record.constData();
+    for (const char* attr : {"rcrc", "ucrc"})
+        EXPECT_TRUE(record.contains(QByteArray(attr) + "=\"" + QByteArray::number((int)CRC_1234) + "\""))
+            << attr << " " << record.constData();
     EXPECT_TRUE(record.contains("IPAddr=\"127.0.70.2\"")) << record.constData();
     EXPECT_EQ(e2e::skin_complaints(debug_lines()), QStringList());
 }

@@ -123,6 +123,37 @@ TEST_F(PresetCommandsTest, SaveProposesAFreeSlotAndStoresThere)
     EXPECT_EQ(box_texts(), QStringList{"Preset Save: You must be online to perform this action."});
 }
 
+// The link drops while the name is asked for: the user is told that nothing was saved, and
+// nothing was.
+TEST_F(PresetCommandsTest, SaveAfterTheLinkDroppedSaysItWasNotSaved)
+{
+    open_online("127.0.122.24", "", 1);
+    ASSERT_TRUE(burst_done());
+    const QString live_name = w->preset_text;
+    on_exec = [&](QDialog* d)
+    {
+        auto* sd = qobject_cast<tcPresetSaveDlg*>(d);
+        if (!sd) return int(QDialog::Rejected);
+        EXPECT_EQ(sd->number_box()->value(), 2);
+        sim->stop();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->conn_state != 3; }, 3000));
+        sd->name_edit()->setText("Night");
+        sd->OkClicked();
+        return sd->result();
+    };
+    menu_entry(w.get(), "Save...")->trigger();
+    EXPECT_EQ(execs, QStringList{"tcPresetSaveDlg"});
+    EXPECT_EQ(box_texts(), QStringList{"Save preset: Unable to save preset. The processor is not on line."});
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Information);
+    EXPECT_EQ(boxes[0].parent, w.get());
+    tsPresetSummary e;
+    ASSERT_EQ(pset_table_get(g_preset_table, 1, &e), 0);
+    EXPECT_EQ(e.used, 0);
+    EXPECT_NE(e.get_name().to_qstring(), QString("Night"));
+    EXPECT_EQ(w->preset_text, live_name);
+}
+
 // The library window runs modally over the window; its processor box lists the processor's
 // presets, saves through the shell and is refilled when the preset table changes.
 TEST_F(PresetCommandsTest, LibraryFromTheMenu)
