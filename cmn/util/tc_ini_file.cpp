@@ -194,6 +194,9 @@ void tcIniFile::get_string(const char* section, const char* key, const char* dfl
     {
         QByteArray u = get_qstring(section, key, dflt).toUtf8();
         int n = u.size() < size - 1 ? u.size() : size - 1;
+        // A cut inside a character would be stored back as a replacement character.
+        while (n > 0 && n < u.size() && (u8(u[n]) & 0xC0) == 0x80)
+            n--;
         memcpy(buf, u.constData(), (size_t)n);
         buf[n] = 0;
     }

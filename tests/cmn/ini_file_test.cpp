@@ -159,6 +159,26 @@ TEST_F(IniFile, TypedReads)
     char buf[8];
     ini.get_string("S", "long", "dflt", buf, sizeof buf);
     EXPECT_STREQ("abcdefg", buf);
+    // A cut never splits a character: what was read can be stored and read back unchanged.
+    const struct
+    {
+        const char* value;
+        const char* got;
+    } cuts[] = {{"abcde\xC2\xA5x", "abcde\xC2\xA5"},
+                {"abcdef\xC2\xA5", "abcdef"},
+                {"abcd\xE2\x82\xAC", "abcd\xE2\x82\xAC"},
+                {"abcde\xE2\x82\xAC", "abcde"},
+                {"\xF0\x9F\x8E\xB5\xF0\x9F\x8E\xB5", "\xF0\x9F\x8E\xB5"}};
+    for (const auto& c : cuts)
+    {
+        ini.set_string("S", "cut", c.value);
+        ini.get_string("S", "cut", "dflt", buf, sizeof buf);
+        EXPECT_STREQ(c.got, buf) << c.value;
+        ini.set_string("S", "cut", buf);
+        char again[8];
+        ini.get_string("S", "cut", "dflt", again, sizeof again);
+        EXPECT_STREQ(buf, again) << c.value;
+    }
     ini.get_string("S", "none", "defaulttext", buf, sizeof buf);
     EXPECT_STREQ("default", buf);
     ini.get_string("S", "k1", "dflt", buf, sizeof buf);
