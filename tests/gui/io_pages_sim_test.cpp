@@ -99,8 +99,12 @@ TEST_F(IoPagesSimTest, OutputBasebandModeAndBs412Level)
     EXPECT_FALSE(p->find_control(11517)->visible);
 
     // BS412 off at the processor: the level takes nothing; on at the page: it does.
-    ASSERT_TRUE(sim->send_settings_items(0, {{VALUE_ID_FM_BS412_I, 0}}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !live()->get_bool(VALUE_ID_FM_BS412_I); }, 3000));
+    // The switch may already be off here, so the wait is on a marker that comes last in the same
+    // frame: otherwise the processor's value could land after the edit below and replace it.
+    const u32 marker = live()->get_int(VALUE_ID_FM_BS412_REL) == 3 ? 4 : 3;
+    ASSERT_TRUE(sim->send_settings_items(0, {{VALUE_ID_FM_BS412_I, 0}, {VALUE_ID_FM_BS412_REL, marker}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return live()->get_int(VALUE_ID_FM_BS412_REL) == marker; }, 3000));
+    ASSERT_FALSE(live()->get_bool(VALUE_ID_FM_BS412_I));
     ASSERT_TRUE(sync());
     from = sim->frame_count();
     p->on_combo_text(11529, "2");
